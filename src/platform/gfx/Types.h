@@ -56,6 +56,12 @@ struct TPixelImage {
 // A device context: the image that a canvas attached to it draws on.
 struct TDeviceContext {
   TPixelImage* Target = nullptr;
+  // Where a canvas's point (0, 0) lies in the image, for a control drawn
+  // inside its window's pixels.
+  TPoint Origin;
+  // When HasClip is set, drawing stays inside Clip (image coordinates).
+  bool HasClip = false;
+  TRect Clip;
 };
 using HDC = TDeviceContext*;
 
