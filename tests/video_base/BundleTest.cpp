@@ -74,7 +74,10 @@ TEST(ReadBundlePicture, BytesAfterTheLastPictureAreReadAsAnotherPicture) {
     bundle.insert(bundle.end(), c.trailer.begin(), c.trailer.end());
     TMemoryStream stream(bundle);
     ReadBundlePicture(stream);
-    if (c.readError) EXPECT_THROW(ReadBundlePicture(stream), EReadError);
-    else EXPECT_THROW(ReadBundlePicture(stream), EInvalidGraphic);
+    if (c.readError) {
+      EXPECT_THROW(ReadBundlePicture(stream), EReadError);
+    } else {
+      EXPECT_THROW(ReadBundlePicture(stream), EInvalidGraphic);
+    }
   }
 }

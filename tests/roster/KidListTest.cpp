@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "RtlSystem.h"
+#include "SysUtils.h"
+#include "UKidList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class RosterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("numbrina_roster_" + std::to_string(::getpid()));
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+    File = (Dir / "KIDKB.DAT").string();
+    SetTimeOfDayClock([] { return 1000u; });  // every new player draws NameColors[4]
+  }
+  void TearDown() override {
+    SetTimeOfDayClock({});
+    fs::remove_all(Dir);
+  }
+
+  Bytes ReadFile() const {
+    std::ifstream in(File, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteFile(const Bytes& bytes) const {
+    std::ofstream out(File, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path Dir;
+  std::string File;
+};
+
+void AddPlayer(TKidList& roster, const std::string& name, std::int32_t score, std::int32_t correct = 0,
+               std::int32_t wrong = 0, std::uint32_t color = 0) {
+  roster.SelectPlayer(name);
+  TKid& kid = roster.Items(roster.Current);
+  kid.Score = score, kid.Correct = correct, kid.Wrong = wrong, kid.Color = color;
+}
+
+std::vector<std::string> Names(const TKidList& roster) {
+  std::vector<std::string> names;
+  for (int i = 0; i < roster.Count(); ++i) names.push_back(roster.Items(i).Name);
+  return names;
+}
+
+Bytes Header(std::int32_t count, std::int32_t current) {
+  Bytes b;
+  for (std::int32_t v : {count, current})
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+  return b;
+}
+
+// A record whose name bytes follow the length byte; score 7 at offset 20.
+Bytes Record(std::uint8_t length, const std::string& nameBytes) {
+  Bytes r(36, 0);
+  r[0] = length;
+  std::copy(nameBytes.begin(), nameBytes.end(), r.begin() + 1);
+  r[20] = 7;
+  return r;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+}  // namespace
+
+TEST_F(RosterTest, SavesHeaderAndRecordsByteForByte) {
+  TKidList empty;
+  empty.Current = 3;
+  empty.SaveToFile(File);
+  EXPECT_EQ(ReadFile(), (Bytes{0, 0, 0, 0, 3, 0, 0, 0}));
+
+  TKidList roster;
+  AddPlayer(roster, "BUDI", 258, 3, -1, 0x00005A);
+  AddPlayer(roster, "ABCDEFGHIJKLMNOPQRST", -2, 0x01020304, 0, 0xFF00FF);
+  roster.Current = 1;
+  roster.SaveToFile(File);
+  const Bytes expected = {
+      2, 0, 0, 0, 1, 0, 0, 0,
+      4, 'B', 'U', 'D', 'I', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0x02, 0x01, 0, 0, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0, 0, 0,
+      16, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 0, 0, 0,
+      0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0};
+  EXPECT_EQ(ReadFile(), expected);
+  EXPECT_EQ(roster.Items(1).Name, "ABCDEFGHIJKLMNOPQRST") << "the player keeps the full name";
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"KIDKB.DAT"});
+}
+
+TEST_F(RosterTest, RoundTripKeepsNamesNumbersColoursOrderAndCurrent) {
+  TKidList saved;
+  AddPlayer(saved, "ANI", 12, 6, 1, 0x808000);
+  AddPlayer(saved, "budi \xE9", 0, 0, 9, 0x0000FF);
+  AddPlayer(saved, "ABCDEFGHIJKLMNOPQRST", 99999, 88, 0, 0x800080);
+  saved.Current = 1;
+  saved.SaveToFile(File);
+
+  TKidList loaded;
+  loaded.LoadFromFile(File);
+  ASSERT_EQ(loaded.Count(), 3);
+  EXPECT_EQ(Names(loaded), (std::vector<std::string>{"ANI", "budi \xE9", "ABCDEFGHIJKLMNOP"}));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(loaded.Items(i).Score, saved.Items(i).Score);
+    EXPECT_EQ(loaded.Items(i).Correct, saved.Items(i).Correct);
+    EXPECT_EQ(loaded.Items(i).Wrong, saved.Items(i).Wrong);
+    EXPECT_EQ(loaded.Items(i).Color, saved.Items(i).Color);
+  }
+  EXPECT_EQ(loaded.Current, 1);
+}
+
+TEST_F(RosterTest, SelectPlayerFoldsOnlyAToZAndAppendsNewPlayers) {
+  TKidList roster;
+  roster.SelectPlayer("BUDI");
+  roster.SelectPlayer("\xC9LLA");
+  roster.Items(0).Score = 5;
+  const struct { std::string name; int current, count; } steps[] = {
+      {"Budi", 0, 2}, {"budi", 0, 2}, {"\xC9lla", 1, 2}, {"\xE9LLA", 2, 3}, {"BUDI ", 3, 4}, {"ani", 4, 5},
+  };
+  for (const auto& s : steps) {
+    roster.SelectPlayer(s.name);
+    EXPECT_EQ(roster.Current, s.current) << s.name;
+    EXPECT_EQ(roster.Count(), s.count) << s.name;
+  }
+  EXPECT_EQ(roster.Items(0).Score, 5);
+  const TKid& ani = roster.Items(4);
+  EXPECT_EQ(ani.Name, "ani") << "a new player keeps the name as typed";
+  EXPECT_EQ(ani.Score, 0);
+  EXPECT_EQ(ani.Correct, 0);
+  EXPECT_EQ(ani.Wrong, 0);
+}
+
+TEST_F(RosterTest, EveryNewPlayerReseedsBeforeDrawingItsColour) {
+  const struct { std::uint32_t clock; std::uint32_t color; } cases[] = {{1000, 0x800000}, {17, 0x808000}, {0, 0}};
+  for (const auto& c : cases) {
+    SetTimeOfDayClock([&] { return c.clock; });
+    SetRandSeed(123456);
+    const TKid kid("X");
+    EXPECT_EQ(kid.Color, c.color) << c.clock;
+    EXPECT_EQ(RandSeed(), c.clock * 134775813u + 1u);
+  }
+}
+
+TEST_F(RosterTest, SortIsStableByScoreAndCurrentFollowsItsPlayer) {
+  TKidList roster;
+  AddPlayer(roster, "A", 5);
+  AddPlayer(roster, "B", 9);
+  AddPlayer(roster, "C", 9);
+  AddPlayer(roster, "D", 2);
+  const struct { int currentBefore; int currentAfter; } cases[] = {{0, 2}, {1, 0}, {2, 1}, {3, 3}};
+  for (const auto& c : cases) {
+    TKidList copy;
+    for (int i = 0; i < roster.Count(); ++i) AddPlayer(copy, roster.Items(i).Name, roster.Items(i).Score);
+    copy.Current = c.currentBefore;
+    copy.SortByScore();
+    EXPECT_EQ(Names(copy), (std::vector<std::string>{"B", "C", "A", "D"}));
+    EXPECT_EQ(copy.Current, c.currentAfter) << c.currentBefore;
+  }
+}
+
+TEST_F(RosterTest, DamagedFilesAreReadAsFarAsTheyMakeSense) {
+  const Bytes budi = Record(4, "BUDI");
+  const struct {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> names;
+    int current;  // 1, the value before loading, when the stored one is unusable
+  } cases[] = {
+      {"shorter than a header", {1, 0, 0, 0, 0}, {}, 1},
+      {"negative count", Join({Header(-5, 0), budi}), {}, 1},
+      {"count beyond the records", Join({Header(3, 0), budi, budi, Bytes(20, 1)}), {"BUDI", "BUDI"}, 0},
+      {"huge count", Join({Header(0x7FFFFFFF, 0), budi}), {"BUDI"}, 0},
+      {"records beyond the count", Join({Header(1, 0), budi, Record(3, "ANI")}), {"BUDI"}, 0},
+      {"length byte above 16", Join({Header(1, 0), Record(200, "ABCDEFGHIJKLMNOPQRS")}), {"ABCDEFGHIJKLMNOP"}, 0},
+      {"current beyond the players", Join({Header(2, 2), budi, budi}), {"BUDI", "BUDI"}, 1},
+      {"negative current", Join({Header(1, -1), budi}), {"BUDI"}, 1},
+      {"current of an empty roster", Header(0, 0x7FFFFFFF), {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.file);
+    TKidList roster;
+    roster.SelectPlayer("OLD");
+    roster.SelectPlayer("OLDER");
+    roster.LoadFromFile(File);
+    EXPECT_EQ(Names(roster), c.names);
+    EXPECT_EQ(roster.Current, c.current);
+    for (int i = 0; i < roster.Count(); ++i) EXPECT_EQ(roster.Items(i).Score, 7);
+  }
+}
+
+TEST_F(RosterTest, AMissingFileChangesNothing) {
+  TKidList roster;
+  AddPlayer(roster, "ANI", 3);
+  roster.Current = 5;
+  roster.LoadFromFile(File);
+  EXPECT_EQ(Names(roster), std::vector<std::string>{"ANI"});
+  EXPECT_EQ(roster.Current, 5);
+}
+
+TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  const Bytes old = Join({Header(1, 0), Record(4, "BUDI")});
+  TKidList roster;
+  for (int i = 0; i < 40; ++i) AddPlayer(roster, "P" + std::to_string(i), i);
+
+  enum class Fault { DiskFull, TargetIsAFolder, MissingFolder };
+  const struct { const char* name; Fault fault; } cases[] = {
+      {"disk full while writing", Fault::DiskFull},
+      {"target is a folder", Fault::TargetIsAFolder},
+      {"folder missing", Fault::MissingFolder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(File);
+    std::string target = File;
+    if (c.fault == Fault::TargetIsAFolder) {
+      fs::create_directories(fs::path(File) / "inside");
+    } else {
+      WriteFile(old);
+    }
+    if (c.fault == Fault::MissingFolder) target = (Dir / "missing" / "KIDKB.DAT").string();
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.fault == Fault::DiskFull) {
+      rlimit small = saved;
+      small.rlim_cur = 500;  // the old file is smaller; the new roster is 8 + 40 * 36 bytes
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    EXPECT_THROW(roster.SaveToFile(target), EStreamError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"KIDKB.DAT"});
+    if (c.fault != Fault::TargetIsAFolder) {
+      EXPECT_EQ(ReadFile(), old);
+    }
+  }
+  fs::remove_all(File);
+  roster.SaveToFile(File);
+  EXPECT_EQ(ReadFile().size(), 8u + 40 * 36);
+}
