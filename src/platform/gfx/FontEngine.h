@@ -20,18 +20,26 @@ struct TFontRequest {
   bool Underline = false;
 };
 
-// Text rendered in one font: coverage 0..255 per pixel, Width x Height,
-// rows top-down; row 0 is the top of the text cell.
+// Text rendered in one font. Its cell is CellWidth (the advance width) x
+// CellHeight (the line height) with (0, 0) at the cell's top-left corner; the
+// coverage (0..255 per pixel, rows top-down) spans Width x Height pixels from
+// (Left, Top) in cell coordinates, so ink beyond the cell is kept.
 struct TTextMask {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Coverage;
+  int Left = 0;
+  int Top = 0;
+  int CellWidth = 0;
+  int CellHeight = 0;
 };
 
 // Line height (ascent plus descent) in pixels.
 int FontLineHeight(const TFontRequest& font);
-// Advance width of UTF-8 text in pixels.
+// Advance width of text in pixels.
 int FontTextWidth(const TFontRequest& font, const std::string& utf8);
-// The text's cell, TextWidth x line height, with the glyphs' coverage. The
-// reference stays valid until the next call.
+int FontTextWidth(const TFontRequest& font, const std::u32string& text);
+// The text rendered in white coverage. The reference stays valid until the
+// next call.
 const TTextMask& FontRenderText(const TFontRequest& font, const std::string& utf8);
+const TTextMask& FontRenderText(const TFontRequest& font, const std::u32string& text);
