@@ -1,0 +1,78 @@
+#include "DDrawBlit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kColourBits = 0x00FFFFFF;
+
+// Written as a select rather than a branch so that the compiler can vectorise it.
+void CopyKeyedRow(std::uint32_t* out, const std::uint32_t* in, int count, std::uint32_t key) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t p = in[i];
+    out[i] = ((p ^ key) & kColourBits) != 0 ? p : out[i];
+  }
+}
+
+void CopyRows(TPixelImage& dest, const TRect& area, const TPixelImage& source, int offsetX,
+              int offsetY, const std::uint32_t* key) {
+  const int count = area.Width();
+  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    std::uint32_t* out = dest.Row(y) + area.Left;
+    const std::uint32_t* in = source.Row(y + offsetY) + area.Left + offsetX;
+    if (key)
+      CopyKeyedRow(out, in, count, *key);
+    else
+      std::memmove(out, in, bytes);
+  }
+}
+
+void StretchRows(TPixelImage& dest, const TRect& destRect, const TRect& area,
+                 const TPixelImage& source, const TRect& sourceRect, const std::uint32_t* key) {
+  const std::int64_t dw = destRect.Width(), dh = destRect.Height();
+  const std::int64_t sw = sourceRect.Width(), sh = sourceRect.Height();
+  std::vector<int> columns(static_cast<std::size_t>(area.Width()));
+  for (int i = 0; i < area.Width(); ++i)
+    columns[i] = sourceRect.Left + static_cast<int>((area.Left + i - destRect.Left) * sw / dw);
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const int sy = sourceRect.Top + static_cast<int>((y - destRect.Top) * sh / dh);
+    const std::uint32_t* in = source.Row(sy);
+    std::uint32_t* out = dest.Row(y) + area.Left;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::uint32_t p = in[columns[i]];
+      if (!key || ((p ^ *key) & kColourBits) != 0) out[i] = p;
+    }
+  }
+}
+
+}  // namespace
+
+bool RectEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+bool RectInside(const TRect& r, int width, int height) {
+  return r.Left >= 0 && r.Top >= 0 && r.Left <= r.Right && r.Top <= r.Bottom && r.Right <= width &&
+         r.Bottom <= height;
+}
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
+
+void BlitPixels(TPixelImage& dest, const TRect& destRect, const TRect& area,
+                const TPixelImage& source, const TRect& sourceRect, const std::uint32_t* key) {
+  if (RectEmpty(area)) return;
+  if (&dest == &source) {
+    // Overlapping rectangles of one surface: read from a copy taken before.
+    const TPixelImage copy = source;
+    BlitPixels(dest, destRect, area, copy, sourceRect, key);
+    return;
+  }
+  if (destRect.Width() == sourceRect.Width() && destRect.Height() == sourceRect.Height())
+    CopyRows(dest, area, source, sourceRect.Left - destRect.Left, sourceRect.Top - destRect.Top, key);
+  else
+    StretchRows(dest, destRect, area, source, sourceRect, key);
+}
