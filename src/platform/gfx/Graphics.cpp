@@ -39,10 +39,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   }
   const std::uint32_t ink = ColorToPixel(Font.Color);
   for (int my = 0; my < mask.Height; ++my) {
-    const std::uint8_t* row = mask.Coverage.data() + static_cast<std::size_t>(my) * mask.Width;
-    for (int mx = 0; mx < mask.Width; ++mx) {
-      if (row[mx] != 0) area.Blend(x + mask.Left + mx, y + mask.Top + my, ink, row[mx]);
-    }
+    area.BlendSpan(x + mask.Left, y + mask.Top + my,
+                   mask.Coverage.data() + static_cast<std::size_t>(my) * mask.Width, mask.Width, ink);
   }
 }
 

@@ -53,18 +53,37 @@ void TPaintArea::FillRect(int left, int top, int right, int bottom, std::uint32_
   }
 }
 
-void TPaintArea::Blend(int x, int y, std::uint32_t pixel, std::uint8_t coverage) {
-  if (coverage == 0 || !Contains(x, y)) return;
-  std::uint32_t& dst = Image->At(x + OriginX, y + OriginY);
-  if (coverage == 255) {
-    dst = pixel;
-    return;
-  }
-  const std::uint32_t a = coverage, na = 255 - coverage;
+namespace {
+
+std::uint32_t Mix(std::uint32_t pixel, std::uint32_t dst, std::uint32_t coverage) {
+  if (coverage == 255) return pixel;
+  const std::uint32_t inverse = 255 - coverage;
   std::uint32_t result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const std::uint32_t s = (pixel >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-    result |= ((s * a + d * na + 127) / 255) << shift;
+    result |= ((s * coverage + d * inverse + 127) / 255) << shift;
   }
-  dst = result;
+  return result;
+}
+
+}  // namespace
+
+void TPaintArea::Blend(int x, int y, std::uint32_t pixel, std::uint8_t coverage) {
+  if (coverage == 0 || !Contains(x, y)) return;
+  std::uint32_t& dst = Image->At(x + OriginX, y + OriginY);
+  dst = Mix(pixel, dst, coverage);
+}
+
+void TPaintArea::BlendSpan(int x, int y, const std::uint8_t* coverage, int count, std::uint32_t pixel) {
+  if (!Valid()) return;
+  const long long iy = static_cast<long long>(y) + OriginY;
+  if (iy < ClipTop || iy >= ClipBottom) return;
+  const long long ix = static_cast<long long>(x) + OriginX;
+  const long long first = std::max<long long>(ix, ClipLeft);
+  const long long last = std::min<long long>(ix + count, ClipRight);
+  std::uint32_t* row = Image->Row(static_cast<int>(iy));
+  for (long long i = first; i < last; ++i) {
+    const std::uint8_t c = coverage[i - ix];
+    if (c != 0) row[i] = Mix(pixel, row[i], c);
+  }
 }

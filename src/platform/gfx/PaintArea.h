@@ -23,6 +23,8 @@ class TPaintArea {
   void FillRect(int left, int top, int right, int bottom, std::uint32_t pixel);
   // Mixes pixel over the existing one by coverage 0..255.
   void Blend(int x, int y, std::uint32_t pixel, std::uint8_t coverage);
+  // Blends pixel over count pixels of row y from x on, by coverage[i] each.
+  void BlendSpan(int x, int y, const std::uint8_t* coverage, int count, std::uint32_t pixel);
 
  private:
   TPixelImage* Image = nullptr;
