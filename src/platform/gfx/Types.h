@@ -55,6 +55,9 @@ struct TPixelImage {
 
 // A device context: the image that a canvas attached to it draws on.
 struct TDeviceContext {
+  TDeviceContext() = default;
+  explicit TDeviceContext(TPixelImage* target) : Target(target) {}
+
   TPixelImage* Target = nullptr;
   // Where a canvas's point (0, 0) lies in the image, for a control drawn
   // inside its window's pixels.
