@@ -98,6 +98,8 @@ class TBackend {
 
   // Message boxes; title and text in Windows-1252.
   virtual void ErrorBox(const std::string& title, const std::string& text) = 0;
+  // A notice with an OK button (by default shown like the error box).
+  virtual void InfoBox(const std::string& title, const std::string& text) { ErrorBox(title, text); }
   // A confirmation with the buttons Yes and No; true for Yes.
   virtual bool ConfirmBox(const std::string& title, const std::string& text) = 0;
 };

@@ -27,7 +27,7 @@ class THeadlessBackend : public TBackend {
 
   // What a box showed, in the order the boxes were shown.
   struct TBoxRecord {
-    enum class TKind : std::uint8_t { Error, Confirm } Kind = TKind::Error;
+    enum class TKind : std::uint8_t { Error, Confirm, Info } Kind = TKind::Error;
     std::string Title;
     std::string Text;     // Windows-1252
     bool Answer = false;  // Confirm: the answer given (true = Yes)
@@ -110,6 +110,7 @@ class THeadlessBackend : public TBackend {
   void Post(std::function<void()> call) override;
   void ErrorBox(const std::string& title, const std::string& text) override;
   bool ConfirmBox(const std::string& title, const std::string& text) override;
+  void InfoBox(const std::string& title, const std::string& text) override;
 
  private:
   TWindowState& State(TBackendWindow window);

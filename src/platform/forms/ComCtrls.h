@@ -27,6 +27,7 @@ class TStatusBar : public TControl {
 
   void Paint(TCanvas& canvas) override;
   bool CoversDisplay() const override { return true; }
+  void OwnerResized(int clientWidth, int clientHeight) override;
 
  private:
   std::vector<TStatusPanel> Panels;

@@ -71,6 +71,8 @@ class TControl {
   // Whether display copies into the form must leave this control's rectangle
   // alone (a status bar).
   virtual bool CoversDisplay() const { return false; }
+  // The owner's client area changed size (a bar aligned to an edge follows).
+  virtual void OwnerResized(int clientWidth, int clientHeight);
 
  private:
   TForm* FOwner;

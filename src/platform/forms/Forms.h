@@ -113,7 +113,9 @@ class TForm : public TWindowHandle {
 
   // --- Showing ------------------------------------------------------------
   bool Visible() const { return FVisible; }
-  // Shows the form (centred first with poScreenCenter) and activates it.
+  // Shows the form (centred first with poScreenCenter), runs OnShow, puts the
+  // window on the screen painted, and activates it. On an already visible
+  // form it only activates it.
   void Show();
   void Hide();
   // Shows the form and runs a nested message loop until it is closed (Close,
@@ -147,8 +149,11 @@ class TForm : public TWindowHandle {
   TBackendWindow BackendWindow() const { return Window; }
 
   // --- Events -----------------------------------------------------------------
+  // Handlers are called through the application's guard (an error shows the
+  // error box and the program goes on), except OnClose, whose error leaves
+  // Close at once so that the form stays open.
   std::function<void()> OnCreate;  // run by TApplication::CreateForm
-  std::function<void()> OnShow;
+  std::function<void()> OnShow;    // before the window appears
   std::function<void()> OnHide;
   std::function<void()> OnActivate;
   std::function<void()> OnDeactivate;
@@ -188,6 +193,8 @@ class TForm : public TWindowHandle {
   TControl* ControlAt(int x, int y) const;
   void UpdateCursor(int x, int y);
   void FocusNext(bool forward);
+  void CloseModal();
+  bool IsModal() const;
 
   TBackendWindow Window = 0;
   TPixelImage Pixels;
@@ -196,6 +203,7 @@ class TForm : public TWindowHandle {
   std::vector<TControl*> Controls;
   TControl* FActiveControl = nullptr;
   TControl* MouseCapture = nullptr;
+  TControl* Hovered = nullptr;
   TBorderStyle FBorderStyle = bsDialog;
   TFormStyle FFormStyle = fsNormal;
   TPosition FPosition = poDesigned;
@@ -205,11 +213,11 @@ class TForm : public TWindowHandle {
   std::string FCaption;
   int FLeft = 0, FTop = 0;
   bool FVisible = false;
+  bool Showing = false;              // its window is on the screen
   bool FActive = false;
   bool NeedsPaint = true;            // controls (and maybe background) to repaint
   bool NeedsBackground = true;       // background to repaint as well
   bool NeedsPresent = false;
-  bool PacedPresent = false;
   bool DrawnDirectly = false;        // the display layer draws the client area
   int ModalLevel = 0;
 };
@@ -224,7 +232,8 @@ class TApplication {
   // Becomes the global Application; the backend must outlive it.
   explicit TApplication(TBackend& backend);
   // Frees the forms made by CreateForm, last first, without closing them
-  // (no close handlers run), and clears the global Application.
+  // (no close handlers run), and clears the global Application. The
+  // program's pointers to those forms are left as they are.
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -237,7 +246,7 @@ class TApplication {
     auto form = std::make_unique<T>();
     reference = form.get();
     TForm* created = form.get();
-    AdoptForm(std::move(form), [&reference] { reference = nullptr; });
+    AdoptForm(std::move(form));
     RunOnCreate(created);
   }
   // Shows the main form and runs the message loop until Terminate (or the
@@ -283,13 +292,14 @@ class TApplication {
   TForm* ModalForm() const { return ModalStack.empty() ? nullptr : ModalStack.back(); }
   void PushModal(TForm* form) { ModalStack.push_back(form); }
   void PopModal() { ModalStack.pop_back(); }
-  // The form shown or activated last that is still visible (focus goes back
-  // to it when the active form hides).
+  const std::vector<TForm*>& ModalForms() const { return ModalStack; }
+  // The form shown or activated last that is still on the screen (the focus
+  // goes back to it when the active form hides).
   TForm* TopVisibleForm() const;
-  void NoteActivated(TForm* form);
+  void NoteShown(TForm* form);
 
  private:
-  void AdoptForm(std::unique_ptr<TForm> form, std::function<void()> forget);
+  void AdoptForm(std::unique_ptr<TForm> form);
   void RunOnCreate(TForm* form);
   bool ProcessMessage();
   bool FireDueTimer();
@@ -299,13 +309,9 @@ class TApplication {
   void Wait();
 
   TBackend& FBackend;
-  struct TOwnedForm {
-    std::unique_ptr<TForm> Form;
-    std::function<void()> Forget;  // clears the program's pointer to it
-  };
-  std::vector<TOwnedForm> OwnedForms;
+  std::vector<std::unique_ptr<TForm>> OwnedForms;
   std::vector<TForm*> AllForms;
-  std::vector<TForm*> ActivationOrder;
+  std::vector<TForm*> ZOrder;  // last shown or activated last
   std::vector<TTimer*> Timers;
   std::vector<TForm*> ModalStack;
   TForm* FMainForm = nullptr;

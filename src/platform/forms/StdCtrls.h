@@ -62,8 +62,9 @@ class TEdit : public TControl {
   void SetMaxLength(int maxLength) { FMaxLength = maxLength; }
   // The selection: SelStart characters before it, SelLength in it. The caret
   // stands at SelStart + SelLength.
-  int SelStart() const { return FSelStart; }
-  int SelLength() const { return FSelLength; }
+  int SelStart() const { return Anchor < Caret ? Anchor : Caret; }
+  int SelLength() const { return Anchor < Caret ? Caret - Anchor : Anchor - Caret; }
+  int CaretPosition() const { return Caret; }
   void SetSelStart(int start);
   void SetSelLength(int length);
   void SelectAll();
@@ -83,14 +84,16 @@ class TEdit : public TControl {
 
  private:
   void ReplaceSelection(const std::string& text);
+  void MoveCaret(int position, bool extend);
   void Changed();
 
   std::string FText;
   TFont FFont;
   TColor FColor = clWindow;
   int FMaxLength = 0;
-  int FSelStart = 0;
-  int FSelLength = 0;
+  int Anchor = 0;      // the fixed end of the selection
+  int Caret = 0;       // the moving end, where the caret stands
+  int ScrollX = 0;     // pixels of text scrolled out at the left
 };
 
 // A list of rows of a fixed height. With OnDrawItem set, the rows are drawn
@@ -105,7 +108,7 @@ class TListBox : public TControl {
   TStringList& Items();
   const TStringList& Items() const { return FItems; }
   // The selected row, -1 for none.
-  int ItemIndex() const { return FItemIndex; }
+  int ItemIndex() const { return FItemIndex < FItems.Count() ? FItemIndex : -1; }
   void SetItemIndex(int index);
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int height);
@@ -116,6 +119,8 @@ class TListBox : public TControl {
   const TFont& Font() const { return FFont; }
   TColor Color() const { return FColor; }
   void SetColor(TColor color);
+  // Called when the selection changes (keys or mouse).
+  std::function<void()> OnChangeSelection;
   // The canvas the rows are drawn on (valid while OnDrawItem runs).
   TCanvas& Canvas() { return *DrawCanvas; }
 

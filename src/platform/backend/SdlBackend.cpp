@@ -1,0 +1,454 @@
+#include "SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include "SdlKeys.h"
+#include "SysUtils.h"
+#include "Win1252.h"
+
+namespace {
+
+constexpr double FramePeriodSeconds = 1.0 / 60.0;
+
+// The largest whole factor that still leaves a desktop of at least 640 x 480
+// game pixels: the windows (at most about 400 x 350) stay comfortably inside.
+int ChooseScale(int desktopWidth, int desktopHeight) {
+  if (const char* forced = std::getenv("NUMBRINA_SCALE")) {
+    int n = std::atoi(forced);
+    if (n >= 1 && n <= 8) return n;
+  }
+  return std::max(1, std::min(desktopWidth / 640, desktopHeight / 480));
+}
+
+bool DriverAskedFor(std::string_view driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && driver == asked;
+}
+
+class TSdlBackend : public TBackend {
+ public:
+  TSdlBackend();
+  ~TSdlBackend() override;
+
+  TBackendWindow CreateWindow(const TWindowOptions& options) override;
+  void DestroyWindow(TBackendWindow window) override;
+  void ShowWindow(TBackendWindow window, bool visible) override;
+  void SetClientPosition(TBackendWindow window, int x, int y) override;
+  void SetClientSize(TBackendWindow window, int width, int height) override;
+  void SetTitle(TBackendWindow window, const std::string& title) override;
+  void SetFramed(TBackendWindow window, bool framed) override;
+  void SetStayOnTop(TBackendWindow window, bool onTop) override;
+  void SetCursor(TBackendWindow window, TCursorShape shape) override;
+  void FocusWindow(TBackendWindow window) override;
+  void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  TPoint DesktopSize() override;
+  bool PollEvent(TBackendEvent& event) override;
+  TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
+  bool TakeIdleCycle() override { return true; }
+  std::uint64_t TickCount() override { return SDL_GetTicks64(); }
+  void Post(std::function<void()> call) override;
+  void ErrorBox(const std::string& title, const std::string& text) override;
+  void InfoBox(const std::string& title, const std::string& text) override;
+  bool ConfirmBox(const std::string& title, const std::string& text) override;
+
+ private:
+  struct TWindow {
+    SDL_Window* Sdl = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Texture = nullptr;
+    int TextureWidth = 0, TextureHeight = 0;
+    int ClientWidth = 0, ClientHeight = 0;
+    bool Visible = false;
+    TCursorShape Cursor = TCursorShape::Arrow;
+    std::uint64_t NextFrame = 0;  // performance counter of the next paced present
+  };
+
+  TWindow* Find(TBackendWindow window);
+  void Translate(const SDL_Event& e);
+  void Push(TEventKind kind, TBackendWindow window);
+  void Redraw(TWindow& w);
+  void ApplyCursor(const TWindow& w);
+  void PaceFrame(TWindow& w);
+  // Shows a box and gives the focus back to the window that had it.
+  int RunBox(Uint32 flags, const std::string& title, const std::string& text, bool yesNo);
+
+  std::map<TBackendWindow, TWindow> Windows;
+  std::deque<TBackendEvent> Pending;
+  std::mutex PostedLock;
+  std::deque<std::function<void()>> PostedCalls;
+  Uint32 PostedEventType = 0;
+  int Scale = 1;
+  TPoint Desktop{640, 480};
+  SDL_Cursor* HandCursor = nullptr;
+  SDL_Cursor* ArrowCursor = nullptr;
+};
+
+TSdlBackend::TSdlBackend() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw Exception(std::string("no display: ") + SDL_GetError());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string_view name = driver ? driver : "";
+  // With no display SDL quietly picks a driver that shows nothing.
+  if ((name == "offscreen" || name == "dummy" || name.empty()) && !DriverAskedFor(name)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw Exception("no display: set DISPLAY (or WAYLAND_DISPLAY) to a running display");
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    Scale = ChooseScale(mode.w, mode.h);
+    Desktop = {mode.w / Scale, mode.h / Scale};
+  }
+  PostedEventType = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend() {
+  for (auto& [id, w] : Windows) {
+    if (w.Texture) SDL_DestroyTexture(w.Texture);
+    if (w.Renderer) SDL_DestroyRenderer(w.Renderer);
+    SDL_DestroyWindow(w.Sdl);
+  }
+  if (HandCursor) SDL_FreeCursor(HandCursor);
+  if (ArrowCursor) SDL_FreeCursor(ArrowCursor);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+TSdlBackend::TWindow* TSdlBackend::Find(TBackendWindow window) {
+  auto found = Windows.find(window);
+  return found == Windows.end() ? nullptr : &found->second;
+}
+
+// --- Windows -----------------------------------------------------------------
+
+TBackendWindow TSdlBackend::CreateWindow(const TWindowOptions& options) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (!options.Framed) flags |= SDL_WINDOW_BORDERLESS;
+  if (options.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  int width = std::max(options.ClientWidth, 1) * Scale;
+  int height = std::max(options.ClientHeight, 1) * Scale;
+  SDL_Window* sdl = SDL_CreateWindow(Win1252ToUtf8(options.Title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!sdl) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+  SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::string error = SDL_GetError();
+    SDL_DestroyWindow(sdl);
+    throw Exception("Cannot create window: " + error);
+  }
+  TBackendWindow id = SDL_GetWindowID(sdl);
+  TWindow& w = Windows[id];
+  w.Sdl = sdl;
+  w.Renderer = renderer;
+  w.ClientWidth = options.ClientWidth;
+  w.ClientHeight = options.ClientHeight;
+  return id;
+}
+
+void TSdlBackend::DestroyWindow(TBackendWindow window) {
+  TWindow* w = Find(window);
+  if (!w) return;
+  if (w->Texture) SDL_DestroyTexture(w->Texture);
+  SDL_DestroyRenderer(w->Renderer);
+  SDL_DestroyWindow(w->Sdl);
+  Windows.erase(window);
+  std::erase_if(Pending, [window](const TBackendEvent& e) { return e.Window == window; });
+}
+
+void TSdlBackend::ShowWindow(TBackendWindow window, bool visible) {
+  TWindow* w = Find(window);
+  if (!w || w->Visible == visible) return;
+  w->Visible = visible;
+  if (visible) {
+    SDL_ShowWindow(w->Sdl);
+    Redraw(*w);
+  } else {
+    SDL_HideWindow(w->Sdl);
+  }
+}
+
+void TSdlBackend::SetClientPosition(TBackendWindow window, int x, int y) {
+  if (TWindow* w = Find(window)) SDL_SetWindowPosition(w->Sdl, x * Scale, y * Scale);
+}
+
+void TSdlBackend::SetClientSize(TBackendWindow window, int width, int height) {
+  TWindow* w = Find(window);
+  if (!w) return;
+  w->ClientWidth = width;
+  w->ClientHeight = height;
+  SDL_SetWindowSize(w->Sdl, std::max(width, 1) * Scale, std::max(height, 1) * Scale);
+}
+
+void TSdlBackend::SetTitle(TBackendWindow window, const std::string& title) {
+  if (TWindow* w = Find(window)) SDL_SetWindowTitle(w->Sdl, Win1252ToUtf8(title).c_str());
+}
+
+void TSdlBackend::SetFramed(TBackendWindow window, bool framed) {
+  if (TWindow* w = Find(window)) SDL_SetWindowBordered(w->Sdl, framed ? SDL_TRUE : SDL_FALSE);
+}
+
+void TSdlBackend::SetStayOnTop(TBackendWindow window, bool onTop) {
+  if (TWindow* w = Find(window)) SDL_SetWindowAlwaysOnTop(w->Sdl, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
+void TSdlBackend::ApplyCursor(const TWindow& w) {
+  // SDL has one pointer for all windows: set it for the window it is over.
+  if (w.Cursor == TCursorShape::None) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_Cursor*& cursor = w.Cursor == TCursorShape::Hand ? HandCursor : ArrowCursor;
+  if (!cursor)
+    cursor = SDL_CreateSystemCursor(w.Cursor == TCursorShape::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  if (cursor) SDL_SetCursor(cursor);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void TSdlBackend::SetCursor(TBackendWindow window, TCursorShape shape) {
+  TWindow* w = Find(window);
+  if (!w) return;
+  w->Cursor = shape;
+  if (SDL_GetMouseFocus() == w->Sdl) ApplyCursor(*w);
+}
+
+void TSdlBackend::FocusWindow(TBackendWindow window) {
+  TWindow* w = Find(window);
+  if (!w || !w->Visible) return;
+  SDL_RaiseWindow(w->Sdl);
+  // Without a window manager raising gives no focus; ask for it directly.
+  SDL_SetWindowInputFocus(w->Sdl);
+}
+
+TPoint TSdlBackend::DesktopSize() { return Desktop; }
+
+// --- Presentation ----------------------------------------------------------------
+
+void TSdlBackend::PaceFrame(TWindow& w) {
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  const auto period = static_cast<std::uint64_t>(static_cast<double>(frequency) * FramePeriodSeconds);
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  if (w.NextFrame > now) {
+    // Sleep most of the wait, then spin the last millisecond for a steady rate.
+    std::uint64_t remainingMs = (w.NextFrame - now) * 1000 / frequency;
+    if (remainingMs > 1) SDL_Delay(static_cast<Uint32>(remainingMs - 1));
+    while (SDL_GetPerformanceCounter() < w.NextFrame) {
+    }
+    w.NextFrame += period;
+  } else {
+    // Late (or the first frame): count the rhythm from now.
+    w.NextFrame = now + period;
+  }
+}
+
+void TSdlBackend::Redraw(TWindow& w) {
+  SDL_RenderClear(w.Renderer);
+  if (w.Texture) SDL_RenderCopy(w.Renderer, w.Texture, nullptr, nullptr);
+  SDL_RenderPresent(w.Renderer);
+}
+
+void TSdlBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
+  TWindow* w = Find(window);
+  if (!w || client.Width <= 0 || client.Height <= 0) return;
+  if (!w->Texture || w->TextureWidth != client.Width || w->TextureHeight != client.Height) {
+    if (w->Texture) SDL_DestroyTexture(w->Texture);
+    w->Texture = SDL_CreateTexture(w->Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, client.Width,
+                                   client.Height);
+    w->TextureWidth = client.Width;
+    w->TextureHeight = client.Height;
+    if (!w->Texture) return;
+  }
+  SDL_UpdateTexture(w->Texture, nullptr, client.Pixels.data(), client.Width * 4);
+  if (!w->Visible) return;
+  if (paced) PaceFrame(*w);
+  Redraw(*w);
+}
+
+// --- Input -------------------------------------------------------------------
+
+void TSdlBackend::Push(TEventKind kind, TBackendWindow window) {
+  TBackendEvent event;
+  event.Kind = kind;
+  event.Window = window;
+  Pending.push_back(std::move(event));
+}
+
+void TSdlBackend::Translate(const SDL_Event& e) {
+  if (e.type == PostedEventType) return;  // the calls wait in PostedCalls
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      std::uint16_t key = VirtualKeyOf(e.key.keysym.sym);
+      if (!key) return;
+      TBackendEvent event;
+      event.Kind = e.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
+      event.Window = e.key.windowID;
+      event.Key = key;
+      event.Shift = ShiftStateOf(e.key.keysym.mod);
+      Pending.push_back(event);
+      char control = ControlCharacterOf(key);
+      if (e.type == SDL_KEYDOWN && control && !event.Shift.Ctrl && !event.Shift.Alt) {
+        TBackendEvent typed;
+        typed.Kind = TEventKind::Char;
+        typed.Window = e.key.windowID;
+        typed.Char = control;
+        Pending.push_back(typed);
+      }
+      return;
+    }
+    case SDL_TEXTINPUT:
+      for (char ch : Utf8ToWin1252(e.text.text)) {
+        TBackendEvent typed;
+        typed.Kind = TEventKind::Char;
+        typed.Window = e.text.windowID;
+        typed.Char = ch;
+        Pending.push_back(typed);
+      }
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      TBackendEvent event;
+      event.Kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
+      event.Window = e.button.windowID;
+      event.X = e.button.x / Scale;
+      event.Y = e.button.y / Scale;
+      event.Button = e.button.button;
+      Pending.push_back(event);
+      return;
+    }
+    case SDL_MOUSEMOTION: {
+      TBackendEvent event;
+      event.Kind = TEventKind::MouseMove;
+      event.Window = e.motion.windowID;
+      event.X = e.motion.x / Scale;
+      event.Y = e.motion.y / Scale;
+      Pending.push_back(event);
+      return;
+    }
+    case SDL_WINDOWEVENT: {
+      TBackendWindow id = e.window.windowID;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: Push(TEventKind::Close, id); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Push(TEventKind::Activate, id); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Push(TEventKind::Deactivate, id); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (TWindow* w = Find(id)) Redraw(*w);
+          Push(TEventKind::Expose, id);
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          if (TWindow* w = Find(id)) ApplyCursor(*w);
+          break;
+        default: break;
+      }
+      return;
+    }
+    default: return;
+  }
+}
+
+bool TSdlBackend::PollEvent(TBackendEvent& event) {
+  SDL_Event e;
+  while (Pending.empty() && SDL_PollEvent(&e)) Translate(e);
+  if (!Pending.empty()) {
+    event = std::move(Pending.front());
+    Pending.pop_front();
+    return true;
+  }
+  std::lock_guard lock(PostedLock);
+  if (PostedCalls.empty()) return false;
+  event = TBackendEvent();
+  event.Kind = TEventKind::Posted;
+  event.Call = std::move(PostedCalls.front());
+  PostedCalls.pop_front();
+  return true;
+}
+
+TWaitResult TSdlBackend::WaitEvent(std::uint64_t deadlineMs) {
+  if (!Pending.empty()) return TWaitResult::Ready;
+  {
+    std::lock_guard lock(PostedLock);
+    if (!PostedCalls.empty()) return TWaitResult::Ready;
+  }
+  SDL_Event e;
+  if (deadlineMs == UINT64_MAX) {
+    if (SDL_WaitEvent(&e)) Translate(e);
+    return TWaitResult::Ready;
+  }
+  std::uint64_t now = SDL_GetTicks64();
+  if (deadlineMs <= now) return TWaitResult::Ready;
+  auto timeout = static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
+  if (SDL_WaitEventTimeout(&e, timeout)) Translate(e);
+  return TWaitResult::Ready;
+}
+
+void TSdlBackend::Post(std::function<void()> call) {
+  {
+    std::lock_guard lock(PostedLock);
+    PostedCalls.push_back(std::move(call));
+  }
+  // Wakes a waiting loop; the call itself is taken from PostedCalls.
+  SDL_Event wake{};
+  wake.type = PostedEventType;
+  SDL_PushEvent(&wake);
+}
+
+// --- Boxes -------------------------------------------------------------------
+
+int TSdlBackend::RunBox(Uint32 flags, const std::string& title, const std::string& text, bool yesNo) {
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  std::string utf8Title = Win1252ToUtf8(title);
+  std::string utf8Text = Win1252ToUtf8(text);
+  SDL_MessageBoxButtonData yesNoButtons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+  };
+  SDL_MessageBoxButtonData okButton[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
+  };
+  SDL_MessageBoxData data{};
+  data.flags = flags;
+  data.window = focused;
+  data.title = utf8Title.c_str();
+  data.message = utf8Text.c_str();
+  data.numbuttons = yesNo ? 2 : 1;
+  data.buttons = yesNo ? yesNoButtons : okButton;
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+    // No box could be shown: say it on the error stream, answer No.
+    std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
+    chosen = 0;
+  }
+  if (focused) {
+    SDL_RaiseWindow(focused);
+    SDL_SetWindowInputFocus(focused);
+  }
+  return chosen;
+}
+
+void TSdlBackend::ErrorBox(const std::string& title, const std::string& text) {
+  RunBox(SDL_MESSAGEBOX_ERROR, title, text, false);
+}
+
+void TSdlBackend::InfoBox(const std::string& title, const std::string& text) {
+  RunBox(SDL_MESSAGEBOX_INFORMATION, title, text, false);
+}
+
+bool TSdlBackend::ConfirmBox(const std::string& title, const std::string& text) {
+  return RunBox(SDL_MESSAGEBOX_INFORMATION, title, text, true) == 1;
+}
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
