@@ -1,0 +1,28 @@
+#pragma once
+// The program: the application object and its four windows on a backend.
+#include <memory>
+
+#include "Backend.h"
+#include "Forms.h"
+
+class TNumbrinaProgram {
+ public:
+  // Initialises the application and creates the windows in their order: the
+  // main screen (which reads the song list and the roster), the name entry,
+  // the game window and the wait screen (which reads its animation).
+  explicit TNumbrinaProgram(TBackend& backend);
+  // Frees the windows without closing them.
+  ~TNumbrinaProgram();
+  TNumbrinaProgram(const TNumbrinaProgram&) = delete;
+  TNumbrinaProgram& operator=(const TNumbrinaProgram&) = delete;
+
+  // False when the main screen could not be created (its error has been
+  // shown): the program then ends without running.
+  bool Started() const { return FStarted; }
+  // Runs the message loop until the program ends (or the backend halts it).
+  void Run();
+
+ private:
+  std::unique_ptr<TApplication> App;
+  bool FStarted = false;
+};

@@ -1,0 +1,145 @@
+#include "UMainF.h"
+
+#include "Dialogs.h"
+#include "SysUtils.h"
+#include "UGameF.h"
+#include "ULoginF.h"
+#include "UWaitF.h"
+
+TMainF* MainF = nullptr;
+
+namespace {
+// Opens a media channel on a file; when the file cannot be opened the channel
+// forgets it, so that the channel is clear for the next piece.
+void OpenChannel(TMediaPlayer& channel, const std::string& file) {
+  channel.FileName = file;
+  try {
+    channel.Open();
+  } catch (...) {
+    channel.FileName.clear();
+    throw;
+  }
+}
+
+// Stops and closes a channel that has a file recorded, and forgets the file.
+void CloseChannel(TMediaPlayer& channel) {
+  if (channel.FileName.empty()) return;
+  channel.Eject();
+  channel.Close();
+  channel.FileName.clear();
+}
+}  // namespace
+
+TMainF::TMainF() {
+  SetBorderStyle(bsDialog);
+  SetClientSize(400, 300);
+  SetPosition(poScreenCenter);
+  KeyPreview = true;
+
+  Image1.SetBounds(0, 0, 400, 300);
+  ListBox1.SetBounds(88, 72, 233, 137);
+  ListBox1.SetItemHeight(20);
+  ListBox1.Font().Name = "MS Sans Serif";
+  SetActiveControl(&ListBox1);
+
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnKeyDown = [this](std::uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };
+  OnClose = [this](TCloseAction& action) { FormClose(action); };
+  ListBox1.OnDrawItem = [this](int index, const TRect& rect) { ListBox1DrawItem(index, rect); };
+  MediaPlayer2.OnNotify = [this](TMediaPlayer* sender) { MediaPlayer2Notify(sender); };
+}
+
+TMainF::~TMainF() = default;
+
+void TMainF::FormCreate() {
+  Songs = std::make_unique<TStringList>();
+  Songs->LoadFromFile("SongList.txt");
+  Roster = std::make_unique<TKidList>();
+  Roster->LoadFromFile("KIDKB.DAT");
+  LoginDone = false;
+}
+
+void TMainF::FormShow() {
+  StopSound();
+  try {
+    Image1.Picture().LoadFromFile("BedRoom.jpg");
+  } catch (const Exception& error) {
+    // Without its background the table is still usable: report and go on.
+    Application->ShowException(error);
+  }
+  if (!LoginDone) {
+    LoginF->ShowModal();
+    LoginDone = true;
+    if (!LoginF->NameAccepted) return;  // the program is ending
+    SetCaption("Tabel nilai " + Roster->Items(Roster->Current).Name);
+  }
+  Roster->SortByScore();
+  ListBox1.Invalidate();
+  WaitF->Hide();
+}
+
+void TMainF::FormKeyDown(std::uint16_t& key, TShiftState) {
+  switch (key) {
+    case VK_RETURN:
+      Hide();
+      GameF->ShowModal();
+      break;
+    case VK_ESCAPE:
+      if (MessageDlg("Selesai bermain?", mtConfirmation, mbYesNo, 0) == mrYes) Close();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMainF::FormClose(TCloseAction&) {
+  Roster->SaveToFile("KIDKB.DAT");
+  Roster.reset();
+  StopMusic();
+  StopSound();
+  Songs.reset();
+}
+
+void TMainF::ListBox1DrawItem(int index, const TRect& rect) {
+  if (!Roster || index >= Roster->Count()) return;
+  const TKid& kid = Roster->Items(index);
+  TCanvas& canvas = ListBox1.Canvas();
+  canvas.Font.Name = "MS Sans Serif";
+  canvas.Font.Size = 10;
+  canvas.Font.Style = {fsBold};
+  canvas.Font.Color = kid.Color;
+  canvas.Brush.Style = bsClear;
+  canvas.TextOut(rect.Left + 4, rect.Top, IntToStr(kid.Score));
+  canvas.TextOut(rect.Left + 40, rect.Top, IntToStr(kid.Correct));
+  canvas.TextOut(rect.Left + 85, rect.Top, IntToStr(kid.Wrong));
+  canvas.TextOut(rect.Left + 123, rect.Top, kid.Name);
+}
+
+void TMainF::MediaPlayer2Notify(TMediaPlayer*) {
+  if (MediaPlayer2.NotifyValue != TMPNotifyValues::nvSuccessful) return;
+  if (GameF->QuizOnResultScreen()) {
+    GameF->ResumeQuiz();
+    return;
+  }
+  MediaPlayer2.Notify = true;
+  MediaPlayer2.Play();
+}
+
+std::string TMainF::SongName(std::uint8_t i) const { return Songs->Strings(i); }
+
+void TMainF::PlayMusic(const std::string& file) {
+  if (!MediaPlayer1.FileName.empty()) {
+    MediaPlayer1.Eject();
+    MediaPlayer1.Close();
+  }
+  OpenChannel(MediaPlayer1, file);
+  MediaPlayer1.Notify = true;
+  MediaPlayer1.Play();
+}
+
+void TMainF::PlaySound(const std::string&) {}
+
+void TMainF::StopMusic() { CloseChannel(MediaPlayer1); }
+
+void TMainF::StopSound() { CloseChannel(MediaPlayer2); }

@@ -1,0 +1,51 @@
+#pragma once
+// The main screen: the score table over a background picture. It owns the
+// roster, the song list and the music and effect channels for the whole run,
+// opens the name entry the first time it is shown and the game window on Enter.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Classes.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "MPlayer.h"
+#include "StdCtrls.h"
+#include "UKidList.h"
+
+class TMainF : public TForm {
+ public:
+  TMainF();
+  ~TMainF() override;
+
+  TImage Image1{this};
+  TListBox ListBox1{this};
+  TMediaPlayer MediaPlayer1;  // the music channel
+  TMediaPlayer MediaPlayer2;  // the effect channel
+
+  // All players and the current one; created by FormCreate, freed by FormClose.
+  std::unique_ptr<TKidList> Roster;
+  // The lines of "SongList.txt"; created by FormCreate, freed by FormClose.
+  std::unique_ptr<TStringList> Songs;
+  // Set once the name entry has been shown.
+  bool LoginDone = false;
+
+  // Handlers.
+  void FormCreate();
+  void FormShow();
+  void FormKeyDown(std::uint16_t& key, TShiftState shift);
+  void FormClose(TCloseAction& action);
+  void ListBox1DrawItem(int index, const TRect& rect);
+  void MediaPlayer2Notify(TMediaPlayer* sender);
+
+  // The music and effect channels.
+  // Line i of the song list; the list-index error beyond its end.
+  std::string SongName(std::uint8_t i) const;
+  void PlayMusic(const std::string& file);
+  // The effect channel plays nothing in this edition.
+  void PlaySound(const std::string& file);
+  void StopMusic();
+  void StopSound();
+};
+
+extern TMainF* MainF;
