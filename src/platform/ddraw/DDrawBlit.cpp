@@ -9,7 +9,8 @@ namespace {
 constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 
 // Written as a select rather than a branch so that the compiler can vectorise it.
-void CopyKeyedRow(std::uint32_t* out, const std::uint32_t* in, int count, std::uint32_t key) {
+void CopyKeyedRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, int count,
+                  std::uint32_t key) {
   for (int i = 0; i < count; ++i) {
     const std::uint32_t p = in[i];
     out[i] = ((p ^ key) & kColourBits) != 0 ? p : out[i];
@@ -26,7 +27,7 @@ void CopyRows(TPixelImage& dest, const TRect& area, const TPixelImage& source, i
     if (key)
       CopyKeyedRow(out, in, count, *key);
     else
-      std::memmove(out, in, bytes);
+      std::memcpy(out, in, bytes);
   }
 }
 
@@ -37,14 +38,24 @@ void StretchRows(TPixelImage& dest, const TRect& destRect, const TRect& area,
   std::vector<int> columns(static_cast<std::size_t>(area.Width()));
   for (int i = 0; i < area.Width(); ++i)
     columns[i] = sourceRect.Left + static_cast<int>((area.Left + i - destRect.Left) * sw / dw);
+  const std::size_t count = columns.size();
+  int previousRow = -1;
   for (int y = area.Top; y < area.Bottom; ++y) {
     const int sy = sourceRect.Top + static_cast<int>((y - destRect.Top) * sh / dh);
-    const std::uint32_t* in = source.Row(sy);
-    std::uint32_t* out = dest.Row(y) + area.Left;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const std::uint32_t p = in[columns[i]];
-      if (!key || ((p ^ *key) & kColourBits) != 0) out[i] = p;
+    const std::uint32_t* __restrict in = source.Row(sy);
+    std::uint32_t* __restrict out = dest.Row(y) + area.Left;
+    if (key) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = in[columns[i]];
+        out[i] = ((p ^ *key) & kColourBits) != 0 ? p : out[i];
+      }
+    } else if (sy == previousRow) {
+      // An enlarged row repeats the one above it.
+      std::memcpy(out, dest.Row(y - 1) + area.Left, count * sizeof(std::uint32_t));
+    } else {
+      for (std::size_t i = 0; i < count; ++i) out[i] = in[columns[i]];
     }
+    previousRow = sy;
   }
 }
 
@@ -66,7 +77,8 @@ void BlitPixels(TPixelImage& dest, const TRect& destRect, const TRect& area,
                 const TPixelImage& source, const TRect& sourceRect, const std::uint32_t* key) {
   if (RectEmpty(area)) return;
   if (&dest == &source) {
-    // Overlapping rectangles of one surface: read from a copy taken before.
+    // Overlapping rectangles of one surface: read from a copy taken before,
+    // so that the copies below never see source and destination overlap.
     const TPixelImage copy = source;
     BlitPixels(dest, destRect, area, copy, sourceRect, key);
     return;
