@@ -1,0 +1,155 @@
+// The headless backend: what a key stroke becomes, waiting and the input
+// source, focus, boxes and screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "HeadlessBackend.h"
+#include "PngCodec.h"
+#include "SysUtils.h"
+
+namespace {
+
+std::vector<TBackendEvent> Drain(THeadlessBackend& backend) {
+  std::vector<TBackendEvent> events;
+  TBackendEvent event;
+  while (backend.PollEvent(event)) events.push_back(event);
+  return events;
+}
+
+TEST(HeadlessBackendTest, KeyStrokeIsKeyDownTypedCharacterAndKeyUp) {
+  struct TCase {
+    std::uint16_t key;
+    TShiftState shift;
+    char typed;  // 0: no character
+  };
+  const TCase cases[] = {
+      {'7', {}, '7'},
+      {'B', {}, 'b'},
+      {'B', {true, false, false}, 'B'},
+      {VK_NUMPAD0 + 4, {}, '4'},
+      {VK_RETURN, {}, 13},
+      {VK_BACK, {}, 8},
+      {VK_ESCAPE, {}, 27},
+      {VK_SPACE, {}, ' '},
+      {VK_LEFT, {}, 0},
+      {VK_SHIFT, {true, false, false}, 0},
+      {VK_F4, {false, false, true}, 0},
+      {'C', {false, true, false}, 0},
+  };
+  THeadlessBackend backend;
+  TBackendWindow window = backend.CreateWindow({});
+  for (const TCase& c : cases) {
+    backend.PushKeyStroke(c.key, c.shift, window);
+    std::vector<TBackendEvent> events = Drain(backend);
+    SCOPED_TRACE(c.key);
+    ASSERT_EQ(events.size(), c.typed ? 3u : 2u);
+    EXPECT_EQ(events.front().Kind, TEventKind::KeyDown);
+    EXPECT_EQ(events.front().Key, c.key);
+    EXPECT_EQ(events.front().Shift, c.shift);
+    EXPECT_EQ(events.back().Kind, TEventKind::KeyUp);
+    if (c.typed) {
+      EXPECT_EQ(events[1].Kind, TEventKind::Char);
+      EXPECT_EQ(events[1].Char, c.typed);
+    }
+    for (const TBackendEvent& e : events) EXPECT_EQ(e.Window, window);
+  }
+}
+
+TEST(HeadlessBackendTest, WaitingAsksTheInputSourceOnlyWhenNothingIsDueAndHaltsForGood) {
+  THeadlessBackend backend;
+  TBackendWindow window = backend.CreateWindow({});
+  int asked = 0;
+  bool more = true;
+  backend.SetInputSource([&](THeadlessBackend& b) {
+    ++asked;
+    b.AdvanceClock(5);
+    return more;
+  });
+  backend.PushClose(window);
+  EXPECT_EQ(backend.WaitEvent(UINT64_MAX), TWaitResult::Ready);  // an event is pending
+  Drain(backend);
+  EXPECT_EQ(backend.WaitEvent(0), TWaitResult::Ready);  // a timer is due
+  EXPECT_EQ(asked, 0);
+
+  backend.AllowIdleCycles(3);
+  EXPECT_TRUE(backend.TakeIdleCycle());
+  EXPECT_EQ(backend.WaitEvent(100), TWaitResult::Ready);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(backend.TickCount(), 5u);
+  EXPECT_FALSE(backend.TakeIdleCycle());  // the unused cycles lapsed with the wait
+
+  more = false;
+  EXPECT_EQ(backend.WaitEvent(UINT64_MAX), TWaitResult::Halt);
+  EXPECT_EQ(backend.WaitEvent(0), TWaitResult::Halt);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(HeadlessBackendTest, WithoutAnInputSourceAWaitEndsTheRun) {
+  THeadlessBackend backend;
+  EXPECT_EQ(backend.WaitEvent(UINT64_MAX), TWaitResult::Halt);
+}
+
+TEST(HeadlessBackendTest, FocusMovesWithActivationAndHiding) {
+  THeadlessBackend backend;
+  TBackendWindow a = backend.CreateWindow({});
+  TBackendWindow b = backend.CreateWindow({});
+  backend.FocusWindow(a);  // hidden: no focus
+  EXPECT_EQ(backend.FocusedWindow(), 0u);
+  EXPECT_TRUE(Drain(backend).empty());
+  backend.ShowWindow(a, true);
+  backend.ShowWindow(b, true);
+  backend.FocusWindow(a);
+  backend.FocusWindow(b);
+  backend.ShowWindow(b, false);
+  std::vector<std::pair<TEventKind, TBackendWindow>> seen;
+  for (const TBackendEvent& e : Drain(backend)) seen.emplace_back(e.Kind, e.Window);
+  EXPECT_EQ(seen, (std::vector<std::pair<TEventKind, TBackendWindow>>{{TEventKind::Activate, a},
+                                                                      {TEventKind::Deactivate, a},
+                                                                      {TEventKind::Activate, b},
+                                                                      {TEventKind::Deactivate, b}}));
+  EXPECT_EQ(backend.FocusedWindow(), 0u);
+  // Keys with no window named go to the focused one, here none.
+  backend.PushKeyDown('A');
+  EXPECT_EQ(Drain(backend).at(0).Window, 0u);
+}
+
+TEST(HeadlessBackendTest, BoxesAreRecordedInOrderAndConfirmationsAnsweredFromTheQueue) {
+  THeadlessBackend backend;
+  std::vector<std::string> heard;
+  backend.SetBoxListener([&](const THeadlessBackend::TBoxRecord& box) { heard.push_back(box.Text); });
+  backend.QueueConfirmAnswer(true);
+  backend.ErrorBox("Numbrina", "Cannot open file kid.vkt");
+  EXPECT_TRUE(backend.ConfirmBox("Confirm", "Selesai bermain?"));
+  EXPECT_FALSE(backend.ConfirmBox("Confirm", "Selesai bermain?"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Cannot open file kid.vkt", "Selesai bermain?", "Selesai bermain?"}));
+  ASSERT_EQ(backend.Boxes().size(), 3u);
+  EXPECT_EQ(backend.Boxes()[0].Kind, THeadlessBackend::TBoxRecord::TKind::Error);
+  EXPECT_EQ(backend.Boxes()[1].Answer, true);
+  EXPECT_EQ(backend.Boxes()[2].Answer, false);
+}
+
+TEST(HeadlessBackendTest, ScreenshotIsThePresentedClientAreaOrBlackBeforeAnyPresent) {
+  THeadlessBackend backend;
+  TWindowOptions options;
+  options.ClientWidth = 4;
+  options.ClientHeight = 3;
+  TBackendWindow window = backend.CreateWindow(options);
+  std::string file = (std::filesystem::temp_directory_path() / "numbrina-headless-shot.png").string();
+
+  backend.SaveScreenshot(window, file);
+  TPixelImage blank = LoadPng(file);
+  EXPECT_EQ(blank.Width, 4);
+  EXPECT_EQ(blank.Height, 3);
+  EXPECT_EQ(blank.At(2, 2), 0u);
+
+  TPixelImage client(4, 3, 0x336699);
+  client.At(1, 2) = 0xFF0000;
+  backend.Present(window, client, false);
+  backend.SaveScreenshot(window, file);
+  TPixelImage shot = LoadPng(file);
+  EXPECT_EQ(shot.Pixels, client.Pixels);
+  EXPECT_THROW(backend.SaveScreenshot(window + 1, file), Exception);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Real windows through SDL on a private X server: a form appears where it
+// should, in its colour, and the focus follows showing and hiding even with
+// no window manager.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "Forms.h"
+#include "PngCodec.h"
+#include "SdlBackend.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class X11FormTest : public ::testing::Test {
+ protected:
+  static pid_t Server;
+  static int Display;
+
+  static void SetUpTestSuite() {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    for (int n = 99; n < 160; ++n) {
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+          fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        continue;
+      std::string display = ":" + std::to_string(n);
+      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      pid_t pid = 0;
+      int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (failed) return;
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!fs::exists(socket)) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        continue;
+      }
+      Server = pid;
+      Display = n;
+      return;
+    }
+  }
+
+  static void TearDownTestSuite() {
+    if (Server > 0) {
+      kill(Server, SIGTERM);
+      waitpid(Server, nullptr, 0);
+      Server = 0;
+    }
+  }
+
+  void SetUp() override {
+    if (Server <= 0) GTEST_SKIP() << "Xvfb is not available";
+    setenv("DISPLAY", (":" + std::to_string(Display)).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("NUMBRINA_SCALE", "2", 1);
+  }
+
+  // Lets the loop run until the condition holds (the X server answers
+  // asynchronously), at most a few seconds.
+  static bool RunUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 300; ++i) {
+      Application->ProcessMessages();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  static TPixelImage ScreenShot() {
+    fs::path file = fs::temp_directory_path() / ("numbrina-x11-" + std::to_string(getpid()) + ".png");
+    std::string command = "xwd -root -silent | convert xwd:- png:" + file.string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    TPixelImage shot = LoadPng(file.string());
+    fs::remove(file);
+    return shot;
+  }
+};
+
+pid_t X11FormTest::Server = 0;
+int X11FormTest::Display = 0;
+
+TEST_F(X11FormTest, FormsAppearScaledWhereTheyBelongAndTheFocusComesBackAfterHiding) {
+  auto backend = CreateSdlBackend();
+  TApplication app(*backend);
+  TForm main;
+  main.SetClientSize(200, 100);
+  main.SetColor(RGB(200, 30, 40));
+  main.SetPosition(poScreenCenter);
+  main.SetCaption("Tabel nilai");
+  TForm wait;
+  wait.SetBorderStyle(bsNone);
+  wait.SetFormStyle(fsStayOnTop);
+  wait.SetClientSize(60, 30);
+  wait.SetColor(RGB(20, 180, 60));
+  wait.SetPosition(poScreenCenter);
+
+  // The desktop in game pixels is half the screen at scale 2.
+  EXPECT_EQ(backend->DesktopSize(), (TPoint{640, 512}));
+  main.Show();
+  ASSERT_TRUE(RunUntil([&] { return main.Active(); })) << "the shown form never got the focus";
+  wait.Show();
+  ASSERT_TRUE(RunUntil([&] { return wait.Active() && !main.Active(); }));
+
+  TPixelImage shot = ScreenShot();
+  ASSERT_EQ(shot.Width, 1280);
+  auto screenPixel = [&](const TForm& form, int x, int y) {
+    return shot.At((form.ClientOrigin().X + x) * 2, (form.ClientOrigin().Y + y) * 2);
+  };
+  EXPECT_EQ(screenPixel(main, 10, 10), ColorToPixel(RGB(200, 30, 40)));
+  EXPECT_EQ(screenPixel(main, 199, 99), ColorToPixel(RGB(200, 30, 40)));
+  EXPECT_EQ(screenPixel(wait, 30, 15), ColorToPixel(RGB(20, 180, 60)));
+
+  // Hiding the focused window leaves none focused on a bare X server: the
+  // focus must be handed back so the next key is not lost.
+  wait.Hide();
+  EXPECT_TRUE(RunUntil([&] { return main.Active() && !wait.Active(); }));
+}
+
+}  // namespace
