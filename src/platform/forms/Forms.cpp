@@ -28,6 +28,7 @@ TForm::TForm() : Pixels(320, 240, ColorToPixel(clBtnFace)) {
   options.ClientHeight = Pixels.Height;
   options.Framed = true;
   Window = Application->Backend().CreateWindow(options);
+  Application->Backend().SetClientPosition(Window, ClientOrigin().X, ClientOrigin().Y);
   Application->RegisterForm(this);
 }
 
