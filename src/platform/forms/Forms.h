@@ -120,12 +120,15 @@ class TForm : public TWindowHandle {
   void Hide();
   // Shows the form and runs a nested message loop until it is closed (Close,
   // the system close command), hidden, or ModalResult is set, or the
-  // application terminates. Other forms get no input meanwhile.
+  // application terminates (then without OnClose). Other forms get no input
+  // meanwhile. Returns ModalResult (mrCancel after Close).
   TModalResult ShowModal();
   // Asks OnClose (action caHide; a handler sets caNone to refuse). Unless
   // refused the form is hidden; closing the main form terminates the
-  // application. An error raised by OnClose leaves Close at once: the form
-  // stays open.
+  // application (the form stays as it is). An error raised by OnClose leaves
+  // Close at once: the form stays open. A form shown modally only sets
+  // ModalResult: its loop runs OnClose once the current handler has
+  // returned, then hides it and ShowModal returns.
   void Close();
   TModalResult ModalResult = mrNone;
   // True between the form's activation and deactivation.
