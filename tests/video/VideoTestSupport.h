@@ -114,6 +114,10 @@ class EngineTest : public ::testing::Test {
     Log = new TLog("LOG.txt", true);
   }
   void TearDown() override {
+    // The file always holds exactly the lines written so far, as raw bytes with CR LF.
+    if (Log) {
+      EXPECT_EQ(LogFile(), LogBytes(Log->Lines));
+    }
     delete Log;
     Log = nullptr;
     fs::current_path(Home);
