@@ -212,10 +212,17 @@ TEST_F(ControlsTest, ScreenshotOfAFormWithLabelsAnImageAndAStatusBar) {
   EXPECT_GT(inkIn({80, 80, 280, 96}, ColorToPixel(clBtnFace)), 50);
   EXPECT_GT(inkIn({2, 142, 198, 160}, ColorToPixel(clBtnFace)), 20);
 
-  // The pointer becomes a hand over the link.
+  // The pointer becomes a hand over the link, and a click on it is its click.
+  int clicks = 0;
+  link.OnClick = [&] { ++clicks; };
   Backend.PushClick(main->BackendWindow(), 90, 85);
   App.ProcessMessages();
   EXPECT_EQ(Backend.Window(main->BackendWindow())->Cursor, TCursorShape::Hand);
+  EXPECT_EQ(clicks, 1);
+  Backend.PushClick(main->BackendWindow(), 90, 20);
+  App.ProcessMessages();
+  EXPECT_EQ(Backend.Window(main->BackendWindow())->Cursor, TCursorShape::Arrow);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

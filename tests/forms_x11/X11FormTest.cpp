@@ -69,6 +69,8 @@ class X11FormTest : public ::testing::Test {
 
   void SetUp() override {
     if (Server <= 0) GTEST_SKIP() << "Xvfb is not available";
+    if (std::system("command -v xwd >/dev/null 2>&1 && command -v convert >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xwd or convert is not available";
     setenv("DISPLAY", (":" + std::to_string(Display)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("NUMBRINA_SCALE", "2", 1);
