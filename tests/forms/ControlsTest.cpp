@@ -35,6 +35,26 @@ TEST_F(ControlsTest, EditSelectsItsTextOnFocusSoTypingReplacesItAndKeepsToMaxLen
   EXPECT_EQ(pressed.size(), 21u);
 }
 
+TEST_F(ControlsTest, EditIsSelectedWhenItGetsTheFocusNotWhenItsWindowComesBack) {
+  TForm* main = nullptr;
+  App.CreateForm(main);
+  TEdit first(main);
+  TEdit edit(main);
+  edit.SetText("Nama");
+  Then([&] {
+    EXPECT_EQ(edit.SelLength(), 0);  // the first box has the focus
+    edit.SetFocus();
+    Backend.PushChar('a');
+  });
+  Then([&] {
+    Backend.Activate(0);
+    Backend.Activate(main->BackendWindow());
+    Backend.PushChar('b');
+  });
+  App.Run();
+  EXPECT_EQ(edit.Text(), "ab");
+}
+
 TEST_F(ControlsTest, EditKeysMoveTheCaretAndDelete) {
   struct TCase {
     const char* name;

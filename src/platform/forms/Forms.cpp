@@ -133,6 +133,7 @@ void TForm::Hide() {
   if (!FVisible) return;
   FVisible = false;
   Showing = false;
+  Entered = nullptr;  // showing it again enters its focused control afresh
   Application->Backend().ShowWindow(Window, false);
   if (OnHide) Application->SafeCall(OnHide);
   // Without a window manager nobody gives the focus back: hand it to the
@@ -205,10 +206,12 @@ void TForm::SetActive(bool active) {
                                 [](TControl* c) { return c->CanFocus() && c->Visible(); });
       if (first != Controls.end()) FActiveControl = *first;
     }
-    if (FActiveControl) {
+    // Coming back to the form does not enter its focused control again.
+    if (FActiveControl && FActiveControl != Entered) {
+      Entered = FActiveControl;
       FActiveControl->DoEnter();
-      FActiveControl->Invalidate();
     }
+    if (FActiveControl) FActiveControl->Invalidate();
     if (OnActivate) Application->SafeCall(OnActivate);
   } else {
     if (FActiveControl) FActiveControl->Invalidate();
@@ -220,12 +223,14 @@ void TForm::SetActive(bool active) {
 
 void TForm::SetActiveControl(TControl* control) {
   if (control == FActiveControl) return;
-  if (FActiveControl) {
-    FActiveControl->DoExit();
-    FActiveControl->Invalidate();
+  if (FActiveControl) FActiveControl->Invalidate();
+  if (Entered) {
+    Entered->DoExit();
+    Entered = nullptr;
   }
   FActiveControl = control;
   if (FActiveControl && FActive) {
+    Entered = FActiveControl;
     FActiveControl->DoEnter();
     FActiveControl->Invalidate();
   }
@@ -252,6 +257,7 @@ void TForm::AddControl(TControl* control) {
 void TForm::RemoveControl(TControl* control) {
   std::erase(Controls, control);
   if (FActiveControl == control) FActiveControl = nullptr;
+  if (Entered == control) Entered = nullptr;
   if (MouseCapture == control) MouseCapture = nullptr;
   if (Hovered == control) Hovered = nullptr;
   Invalidate();

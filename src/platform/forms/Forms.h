@@ -207,6 +207,7 @@ class TForm : public TWindowHandle {
   TControl* FActiveControl = nullptr;
   TControl* MouseCapture = nullptr;
   TControl* Hovered = nullptr;
+  TControl* Entered = nullptr;       // the control that was told it has the focus
   TBorderStyle FBorderStyle = bsDialog;
   TFormStyle FFormStyle = fsNormal;
   TPosition FPosition = poDesigned;
