@@ -1,0 +1,102 @@
+// What the program does when its files are missing or damaged, or the
+// display cannot be used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "E2eSupport.h"
+
+using e2e::TGameFolder;
+
+TEST(Failures, AMissingSongListIsReportedAndEndsTheProgramWritingNothing) {
+  TGameFolder folder;
+  folder.Remove("SongList.txt");
+  const auto run = folder.Run("type budi\nkey Enter\nstate\n");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_EQ(run.Lines.at(0), "box: Cannot open file SongList.txt");
+  ASSERT_EQ(run.States.size(), 1u);
+  EXPECT_TRUE(run.States[0]["ended"].AsBool());
+  EXPECT_FALSE(folder.Exists("KIDKB.DAT"));
+  EXPECT_FALSE(folder.Exists("LOG.txt"));
+}
+
+TEST(Failures, MissingPicturesOfTheScreensAreReportedAndTheScreensGoOn) {
+  const struct {
+    const char* missing;
+    const char* box;
+  } cases[] = {{"BedRoom.jpg", "Cannot open file BedRoom.jpg"}, {"Logo.jpg", "Cannot open file Logo.jpg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    TGameFolder folder;
+    folder.Remove(c.missing);
+    const auto run = folder.Run("type budi\nkey Enter\nclose MainF\nstate\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Boxes, std::vector<std::string>{c.box});
+    EXPECT_TRUE(run.States.at(0)["ended"].AsBool());
+    EXPECT_EQ(folder.Read("KIDKB.DAT").size(), 44u);
+  }
+}
+
+TEST(Failures, AWaitAnimationThatCannotBeReadKeepsThePicturesReadSoFar) {
+  const struct {
+    const char* name;
+    int pictures;          // whole pictures in the bundle; -1: no bundle
+    const char* trailing;  // bytes after them
+    const char* box;       // empty: no box
+  } cases[] = {
+      {"missing", -1, "", "Cannot open file kid.vkt"},
+      {"one picture", 1, "", ""},
+      {"a cut header after five pictures", 5, "BM\x10", "Stream read error"},
+      {"no picture after five pictures", 5, "not a picture at all, just some words here", "Bitmap image is not valid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameFolder folder;
+    if (c.pictures < 0) {
+      folder.Remove("kid.vkt");
+    } else {
+      folder.WriteKidBundle(c.pictures);
+      auto bytes = folder.Read("kid.vkt");
+      bytes.insert(bytes.end(), c.trailing, c.trailing + std::string(c.trailing).size());
+      folder.Write("kid.vkt", bytes);
+    }
+    const auto run = folder.Run("type budi\nkey Enter\nkey Enter\nframes 2\nkey Esc\nstate\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Boxes, c.box[0] ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+    const auto& state = run.States.at(0);
+    EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());
+    EXPECT_FALSE(state["windows"]["WaitF"]["visible"].AsBool());
+    EXPECT_EQ(state["wait"]["Label1"].AsString(), "Mohon BUDI menunggu sebentar...");
+  }
+}
+
+TEST(Failures, AShowingThatCannotBeBuiltIsReportedAndLeadsBackToTheMainScreen) {
+  TGameFolder folder;
+  // The log of the showing cannot be written where a folder takes its name.
+  std::filesystem::create_directory(folder.File("LOG.txt"));
+  const auto run = folder.Run("type budi\nkey Enter\nkey Enter\nstate\nkey Enter\nstate\n");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  ASSERT_EQ(run.Boxes.size(), 2u);
+  EXPECT_EQ(run.Boxes[0], "Cannot create file LOG.txt");
+  for (const auto& state : run.States) {
+    EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());
+    EXPECT_FALSE(state["windows"]["GameF"]["visible"].AsBool());
+    EXPECT_FALSE(state["windows"]["WaitF"]["visible"].AsBool());
+    EXPECT_EQ(state["active"].AsString(), "MainF");
+    EXPECT_FALSE(state["ended"].AsBool());
+  }
+}
+
+TEST(Failures, ARosterThatCannotBeWrittenIsReportedAndTheMainScreenStaysOpen) {
+  TGameFolder folder;
+  // A folder in the roster file's place: it is neither read nor replaced.
+  std::filesystem::create_directory(folder.File("KIDKB.DAT"));
+  const auto run = folder.Run("type budi\nkey Enter\nclose MainF\nstate\n");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  ASSERT_FALSE(run.Boxes.empty());
+  const auto& state = run.States.at(0);
+  EXPECT_FALSE(state["ended"].AsBool());
+  EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());
+  EXPECT_EQ(state["roster"]["players"][0]["Name"].AsString(), "BUDI");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("KIDKB.DAT")));
+}
