@@ -99,27 +99,6 @@ void TGameFolder::WriteKidBundle(int count) const {
   Write("kid.vkt", bundle.Data());
 }
 
-TDriverRun TGameFolder::Run(const std::string& script) const {
-  Write("script.txt", script);
-  const std::filesystem::path out = Dir / "stdout.txt";
-  const std::filesystem::path err = Dir / "stderr.txt";
-  const std::string command = std::string(NUMBRINA_DRIVER) + " --dir '" + Dir.string() + "' '" +
-                              (Dir / "script.txt").string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-  const int status = std::system(command.c_str());
-  TDriverRun run;
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Errors = ReadText(err);
-  std::istringstream lines(ReadText(out));
-  for (std::string line; std::getline(lines, line);) {
-    run.Lines.push_back(line);
-    if (line.rfind("box: ", 0) == 0)
-      run.Boxes.push_back(line.substr(5));
-    else
-      run.States.push_back(TJsonValue::Parse(line));
-  }
-  return run;
-}
-
 TPixelImage LoadShot(const std::filesystem::path& file) { return LoadPng(file.string()); }
 
 }  // namespace e2e

@@ -93,7 +93,7 @@ TEST(Failures, ARosterThatCannotBeWrittenIsReportedAndTheMainScreenStaysOpen) {
   std::filesystem::create_directory(folder.File("KIDKB.DAT"));
   const auto run = folder.Run("type budi\nkey Enter\nclose MainF\nstate\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-  ASSERT_FALSE(run.Boxes.empty());
+  EXPECT_EQ(run.Boxes, std::vector<std::string>{"Cannot create file KIDKB.DAT"});
   const auto& state = run.States.at(0);
   EXPECT_FALSE(state["ended"].AsBool());
   EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());

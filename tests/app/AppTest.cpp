@@ -1,0 +1,192 @@
+// The music channels, the song list, the wait animation and the game window's
+// frame geometry, on the program's own windows.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "E2eSupport.h"
+#include "HeadlessBackend.h"
+#include "MediaErrors.h"
+#include "Numbrina.h"
+#include "SysUtils.h"
+#include "UGameF.h"
+#include "UMainF.h"
+#include "UVideoDXWin.h"
+#include "UWaitF.h"
+
+namespace {
+
+// A mono 16-bit WAV of a quiet tone.
+std::vector<std::uint8_t> ToneWav(double seconds) {
+  const std::uint32_t rate = 22050;
+  const auto samples = static_cast<std::uint32_t>(seconds * rate);
+  std::vector<std::uint8_t> out;
+  auto put = [&out](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&out](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+  };
+  tag("RIFF");
+  put(36 + samples * 2, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);         // PCM
+  put(1, 2);         // mono
+  put(rate, 4);
+  put(rate * 2, 4);  // bytes a second
+  put(2, 2);         // bytes a frame
+  put(16, 2);        // bits a sample
+  tag("data");
+  put(samples * 2, 4);
+  for (std::uint32_t i = 0; i < samples; ++i)
+    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.06))), 2);
+  return out;
+}
+
+// The program on the headless backend, in a game folder of its own.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void Start() {
+    if (Previous.empty()) Previous = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path());
+    Program = std::make_unique<TNumbrinaProgram>(Backend);
+  }
+  void TearDown() override {
+    Program.reset();
+    if (!Previous.empty()) std::filesystem::current_path(Previous);
+  }
+
+  e2e::TGameFolder Folder;
+  THeadlessBackend Backend;
+  std::unique_ptr<TNumbrinaProgram> Program;
+  std::filesystem::path Previous;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, SongNamesAreTheListsLinesAndALineBeyondItsEndIsAListIndexError) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a.ogg\r\nb.ogg\nc.ogg\rd.ogg", {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}},
+      {"one two.ogg\r\n\r\nthree.wav\r\n", {"one two.ogg", "", "three.wav"}},
+      {"x.mid\n", {"x.mid"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Folder.Write("SongList.txt", std::string(c.text));
+    Start();
+    ASSERT_TRUE(Program->Started());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(MainF->SongName(static_cast<std::uint8_t>(i)), c.lines[i]);
+    const auto beyond = static_cast<std::uint8_t>(c.lines.size());
+    try {
+      MainF->SongName(beyond);
+      ADD_FAILURE() << "no error for line " << int(beyond);
+    } catch (const EStringListError& error) {
+      EXPECT_EQ(error.Message(), "List index out of bounds (" + std::to_string(beyond) + ")");
+    }
+    Program.reset();
+  }
+}
+
+TEST_F(ProgramTest, AZeroByteEndsTheSongList) {
+  Folder.Write("SongList.txt", std::vector<std::uint8_t>{'a', '\n', 'b', 0, '\n', 'c', '\n'});
+  Start();
+  EXPECT_EQ(MainF->Songs->Count(), 2);
+  EXPECT_EQ(MainF->SongName(1), "b");
+}
+
+TEST_F(ProgramTest, MusicReplacesThePieceAndAFileThatCannotBeOpenedLeavesTheChannelClear) {
+  Folder.Write("tone.wav", ToneWav(2.0));
+  Folder.Write("other.wav", ToneWav(2.0));
+  Start();
+  TMediaPlayer& music = MainF->MediaPlayer1;
+
+  EXPECT_THROW(MainF->PlayMusic("missing.ogg"), EMCIDeviceError);
+  EXPECT_EQ(music.FileName, "");
+
+  MainF->PlayMusic("tone.wav");
+  EXPECT_EQ(music.FileName, "tone.wav");
+  EXPECT_EQ(music.Mode(), TMPModes::mpPlaying);
+
+  MainF->PlayMusic("other.wav");
+  EXPECT_EQ(music.FileName, "other.wav");
+  EXPECT_EQ(music.Mode(), TMPModes::mpPlaying);
+
+  EXPECT_THROW(MainF->PlayMusic("missing.ogg"), EMCIDeviceError);
+  EXPECT_EQ(music.FileName, "");
+  MainF->PlayMusic("tone.wav");
+  EXPECT_EQ(music.Mode(), TMPModes::mpPlaying) << "the next piece plays after a failed one";
+
+  MainF->StopMusic();
+  EXPECT_EQ(music.FileName, "");
+  EXPECT_NE(music.Mode(), TMPModes::mpPlaying);
+  EXPECT_NO_THROW(MainF->StopMusic());
+  EXPECT_NO_THROW(MainF->StopSound());
+  MainF->PlaySound("tone.wav");
+  EXPECT_EQ(MainF->MediaPlayer2.FileName, "") << "this edition plays no effects";
+}
+
+TEST_F(ProgramTest, TheWaitAnimationDrawsEveryPictureButTheFirstInTurnWhileShown) {
+  Start();
+  MainF->Roster->SelectPlayer("BUDI");
+  ASSERT_EQ(WaitF->ImageList1.Count(), 14);
+  EXPECT_FALSE(WaitF->Timer1.Enabled());
+  WaitF->Show();
+  EXPECT_EQ(WaitF->Label1.Caption(), "Mohon BUDI menunggu sebentar...");
+  EXPECT_TRUE(WaitF->Timer1.Enabled());
+
+  // The fixture's picture k is a block of red 20 + 15k on black.
+  const auto redAt = [] { return (WaitF->ClientPixels().At(35, 40) >> 16) & 0xFF; };
+  const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 1};
+  for (const int cell : expected) {
+    Backend.AdvanceClock(10);
+    Application->ProcessMessages();
+    EXPECT_EQ(WaitF->FrameIndex, cell);
+    EXPECT_EQ(redAt(), 20u + 15u * static_cast<unsigned>(cell + 1)) << "cell " << cell;
+  }
+  EXPECT_EQ(WaitF->ClientPixels().At(12, 12), ColorToPixel(clBtnFace)) << "black is transparent";
+
+  WaitF->Hide();
+  EXPECT_FALSE(WaitF->Timer1.Enabled());
+  Backend.AdvanceClock(50);
+  Application->ProcessMessages();
+  EXPECT_EQ(WaitF->FrameIndex, 1);
+  WaitF->Show();
+  Backend.AdvanceClock(10);
+  Application->ProcessMessages();
+  EXPECT_EQ(WaitF->FrameIndex, 2) << "the animation goes on where it stopped";
+  WaitF->Hide();
+}
+
+TEST_F(ProgramTest, FramesArePresentedAtTheClientAreasScreenPosition) {
+  Start();
+  MainF->Roster->SelectPlayer("BUDI");
+  MainF->LoginDone = true;
+  int asked = 0;
+  TPoint origin{-1, -1};
+  int size[2] = {0, 0};
+  Backend.SetInputSource([&](THeadlessBackend& b) {
+    switch (asked++) {
+      case 0: b.PushKeyStroke(VK_RETURN); return true;  // the main screen opens the game window
+      case 1: b.AllowIdleCycles(2); return true;
+      case 2:
+        origin = {GameF->Video->OriginX, GameF->Video->OriginY};
+        size[0] = GameF->Video->Width;
+        size[1] = GameF->Video->Height;
+        b.PushKeyStroke(VK_ESCAPE);
+        return true;
+      default: return false;
+    }
+  });
+  Program->Run();
+  EXPECT_EQ(origin, GameF->ClientOrigin());
+  EXPECT_EQ(size[0], GameF->Width());
+  EXPECT_EQ(size[1], GameF->Height());
+  EXPECT_TRUE(MainF->Visible());
+}
