@@ -15,7 +15,7 @@ PACKAGES=(
   # building the game's data
   libcairo2-dev librsvg2-dev fluidsynth libfluidsynth3 timgm6mb-soundfont vorbis-tools
   # a display server for windowed tests, message boxes under it, screenshots
-  xvfb xfonts-base x11-apps imagemagick xdg-utils
+  xvfb xfonts-base x11-apps imagemagick xdg-utils xdotool
 )
 
 missing=()

@@ -166,3 +166,12 @@ TEST(ScreenFlow, FramesAreRenderedOnlyWhileTheGameWindowIsActive) {
   EXPECT_EQ(run.States[1]["game"]["frames"].AsInt(), 5);
   ExpectBackOnMainScreen(run.States[2]);
 }
+
+TEST(ScreenFlow, ABadCommandStopsTheRunWithItsLineAndAFailureStatus) {
+  TGameFolder folder;
+  const auto run = folder.Run("type budi\nkey Enter\nstate\n# fine so far\nkey Enter\nwalk left\nclose MainF\n");
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_NE(run.Errors.find("line 6: unknown command: walk"), std::string::npos) << run.Errors;
+  EXPECT_EQ(run.States.size(), 1u);
+  EXPECT_FALSE(folder.Exists("KIDKB.DAT")) << "stopped where it was, nothing saved";
+}

@@ -1,0 +1,171 @@
+// The game on a real X display: the main screen and the name entry open as
+// windows of their own, where the desktop shows them.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "E2eSupport.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int DesktopWidth = 1280, DesktopHeight = 1024;
+
+// A child process started here and ended by its id.
+class TChild {
+ public:
+  TChild() = default;
+  ~TChild() { Stop(); }
+  TChild(const TChild&) = delete;
+  TChild& operator=(const TChild&) = delete;
+
+  bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env, const char* folder,
+             int keepFd, const std::string& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (folder) posix_spawn_file_actions_addchdir_np(&actions, folder);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    (void)keepFd;
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int error = posix_spawn(&Pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) Pid = 0;
+    return error == 0;
+  }
+  bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+  void Stop() {
+    if (Pid <= 0) return;
+    kill(Pid, SIGTERM);
+    for (int i = 0; i < 50 && waitpid(Pid, nullptr, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(Pid, nullptr, WNOHANG) == 0) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+    Pid = 0;
+  }
+
+ private:
+  pid_t Pid = 0;
+};
+
+// This process's environment without the names given, plus the extra entries.
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& x : extra) replaced |= x.substr(0, x.find('=')) == name;
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+// Starts Xvfb on a display number of its own choosing; returns ":N", or "" on failure.
+std::string StartXvfb(TChild& server, const std::string& log) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  const bool started =
+      server.Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                    std::to_string(DesktopWidth) + "x" + std::to_string(DesktopHeight) + "x24", "-nolisten", "tcp"},
+                   Environment({}), nullptr, fds[1], log);
+  close(fds[1]);
+  std::string number;
+  pollfd ready{fds[0], POLLIN, 0};
+  while (started && poll(&ready, 1, 10000) > 0) {
+    char c;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  return number.empty() ? "" : ":" + number;
+}
+
+bool Near(std::uint32_t pixel, TColor color) {
+  const std::uint32_t want = ColorToPixel(color);
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8) return false;
+  return true;
+}
+
+// Takes screenshots until the check passes (about ten seconds at most).
+class TScreen {
+ public:
+  TScreen(std::string display, std::string file) : Display(std::move(display)), File(std::move(file)) {}
+  template <class Check>
+  bool WaitFor(const TChild& game, Check check) {
+    for (int attempt = 0; attempt < 40 && game.Running(); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      const std::string command = "xwd -root -silent -display " + Display + " | convert xwd:- '" + File + "' 2>/dev/null";
+      if (std::system(command.c_str()) != 0) continue;
+      Pixels = e2e::LoadShot(File);
+      if (Pixels.Width == DesktopWidth && check(Pixels)) return true;
+    }
+    return false;
+  }
+  TPixelImage Pixels;
+
+ private:
+  std::string Display, File;
+};
+
+}  // namespace
+
+TEST(RealDisplay, TheGameOpensTheNameEntryAndThenTheMainScreenAsWindows) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  if (std::system("command -v xwd >/dev/null && command -v convert >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "xwd, convert or xdotool is missing";
+  e2e::TGameFolder folder;
+  TChild server, game;
+  const std::string display = StartXvfb(server, folder.File("xvfb.log").string());
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  ASSERT_TRUE(game.Start({NUMBRINA_GAME},
+                         Environment({"DISPLAY=" + display, "NUMBRINA_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                                      "SDL_VIDEODRIVER=x11"}),
+                         folder.Path().c_str(), -1, folder.File("game.log").string()));
+
+  // The name entry (borderless, 314 x 353) and the main screen's client area
+  // (400 x 300 inside its 408 x 328 frame), both centred on the desktop.
+  const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
+  const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
+  TScreen screen(display, folder.File("screen.png").string());
+
+  const bool nameEntry = screen.WaitFor(game, [&](const TPixelImage& s) {
+    return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor) &&  // "Logo.jpg"
+           Near(s.At(loginLeft + 4, loginTop + 190), clWhite) &&           // the white background
+           s.At(loginLeft, loginTop + 190) == ColorToPixel(clBlack);       // the frame
+  });
+  ASSERT_TRUE(nameEntry) << "no name entry on " << folder.File("screen.png");
+
+  const std::string typing = "DISPLAY=" + display + " xdotool type --delay 30 budi && DISPLAY=" + display +
+                             " xdotool key --delay 30 Return";
+  ASSERT_EQ(std::system(typing.c_str()), 0);
+  const bool mainScreen = screen.WaitFor(game, [&](const TPixelImage& s) {
+    return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor) &&   // "BedRoom.jpg"
+           Near(s.At(mainLeft + 150, mainTop + 223), e2e::BedRoomColor) &&  // where the name entry was
+           Near(s.At(mainLeft + 200, mainTop + 150), clWhite);              // the score table
+  });
+  EXPECT_TRUE(mainScreen) << "no main screen on " << folder.File("screen.png");
+  EXPECT_TRUE(game.Running()) << "the game ended early";
+  game.Stop();
+  server.Stop();
+  EXPECT_FALSE(folder.Exists("KIDKB.DAT")) << "a stopped game saves nothing";
+}
