@@ -1,5 +1,7 @@
 #include "ULoginF.h"
 
+#include <algorithm>
+
 #include "BuildSettings.h"
 #include "ULoginPictures.h"
 #include "RtlSystem.h"
@@ -24,6 +26,15 @@ void SetFont(TFont& font, int points, TFontStyles style, TColor color = clWindow
   font.Size = points;
   font.Style = style;
   font.Color = color;
+}
+// A label showing a build setting grows to show all of it, as far as the
+// window's right edge allows.
+void FitWidthToCaption(TLabel& label, int formWidth) {
+  TCanvas measure;
+  measure.Font = label.Font();
+  const int needed = measure.TextWidth(label.Caption());
+  const int room = formWidth - 1 - label.Left();
+  if (needed > label.Width()) label.SetWidth(std::min(needed, room));
 }
 }  // namespace
 
@@ -56,6 +67,7 @@ TLoginF::TLoginF() {
   Label4.SetColor(clWhite);
   SetFont(Label4.Font(), 10, {fsBold});
   Label4.SetCaption(NumbrinaAuthorCredit());
+  FitWidthToCaption(Label4, 314);
 
   Image3.SetBounds(105, 127, 200, 52);
 
@@ -64,6 +76,7 @@ TLoginF::TLoginF() {
   SetFont(Label2.Font(), 10, {fsBold, fsUnderline}, clBlue);
   Label2.SetCursor(crHandPoint);
   Label2.SetCaption(NumbrinaWebAddress());
+  FitWidthToCaption(Label2, 314);
 
   Image4.SetBounds(8, 200, 297, 121);
 
@@ -84,9 +97,9 @@ TLoginF::TLoginF() {
 }
 
 void TLoginF::LoadStoredPictures() {
-  Image1.Picture().Assign(LoginPicture(TLoginPicture::Child));
-  Image2.Picture().Assign(LoginPicture(TLoginPicture::Bubble));
-  Image3.Picture().Assign(LoginPicture(TLoginPicture::DeveloperLogo));
+  Image1.Picture().Assign(StoredLoginPicture(TLoginPicture::Child));
+  Image2.Picture().Assign(StoredLoginPicture(TLoginPicture::Bubble));
+  Image3.Picture().Assign(StoredLoginPicture(TLoginPicture::DeveloperLogo));
 }
 
 void TLoginF::FormShow() {
