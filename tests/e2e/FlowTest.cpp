@@ -105,8 +105,10 @@ TEST(ScreenFlow, EscAnsweredNoWritesNothing) {
 TEST(ScreenFlow, TheGameWindowOpensAndClosesTwiceWithTheWaitScreenHiddenAfterEachStep) {
   TGameFolder folder;
   folder.Write("KIDKB.DAT", e2e::RosterBytes({{"ANI", 3, 3, 0, 0x008000}, {"BUDI", 9, 9, 1, 0xFF0000}}, 0));
-  const std::string visit = "key Enter\nframes 4\nstate\nkey Esc\nstate\n";
-  const auto run = folder.Run("type ani\nkey Enter\nstate\n" + visit + visit);
+  // The first visit ends with Esc, the second with the window's close button.
+  const auto run = folder.Run("type ani\nkey Enter\nstate\n"
+                              "key Enter\nframes 4\nstate\nkey Esc\nstate\n"
+                              "key Enter\nframes 4\nstate\nclose GameF\nstate\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
   ASSERT_EQ(run.States.size(), 5u);
   EXPECT_TRUE(run.Boxes.empty());

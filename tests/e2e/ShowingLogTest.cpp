@@ -54,3 +54,18 @@ TEST(ShowingLog, TheFailedPresentersLogHoldsTheErrorBlock) {
                    "------------------------------------", Rule.c_str(), "UVideoDXWin [DESTROY]",
                    "VideoDX [DESTROY]"}));
 }
+
+TEST(ShowingLog, LostSurfacesAreRestoredAndTheNextFrameShowsAgain) {
+  TGameFolder folder;
+  const auto run = folder.Run("type budi\nkey Enter\nkey Enter\nframes 2\nlose-surfaces\nframes 3\nstate\nkey Esc\n");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_EQ(run.States.at(0)["game"]["frames"].AsInt(), 5);
+  const std::string log = Text(folder.Read("LOG.txt"));
+  EXPECT_NE(log.find(Lines({"____________________________________", "TVideoDXWin",
+                            "Access to this surface is being refused because the surface memory is gone. The "
+                            "DirectDrawSurface object representing this surface should have Restore called on it.",
+                            "------------------------------------", "    VideoDX preare to restore all"})),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("TVideoDXWin", log.find("preare")), std::string::npos) << "one loss, one restore";
+}
