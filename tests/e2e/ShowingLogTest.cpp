@@ -69,3 +69,11 @@ TEST(ShowingLog, LostSurfacesAreRestoredAndTheNextFrameShowsAgain) {
       << log;
   EXPECT_EQ(log.find("TVideoDXWin", log.find("preare")), std::string::npos) << "one loss, one restore";
 }
+
+TEST(ShowingLog, AScriptEndingInTheGameWindowLeavesTheLogAsItWas) {
+  TGameFolder folder;
+  const auto run = folder.Run("type budi\nkey Enter\nkey Enter\nframes 2\n");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_EQ(Text(folder.Read("LOG.txt")), Lines({"VideoDX [CREATE]", "UVideoDXWin [CREATE]", Rule.c_str()}));
+  EXPECT_FALSE(folder.Exists("KIDKB.DAT"));
+}
