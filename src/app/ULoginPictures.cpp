@@ -1,5 +1,7 @@
 #include "ULoginPictures.h"
 
+#include <iostream>
+
 #include "BmpCodec.h"
 #include "Classes.h"
 #include "Graphics.h"
@@ -11,13 +13,13 @@
 
 namespace {
 
-struct TPictureSpec {
+struct TStoredPicture {
   const char* FileName;
   int Width, Height;
   TColor Fill, Outline;
 };
 
-TPictureSpec Spec(TLoginPicture which) {
+TStoredPicture Describe(TLoginPicture which) {
   switch (which) {
     case TLoginPicture::Child: return {"Child.bmp", 90, 108, RGB(255, 214, 170), RGB(120, 70, 30)};
     case TLoginPicture::Bubble: return {"Bubble.bmp", 221, 70, RGB(255, 250, 200), RGB(150, 140, 60)};
@@ -27,31 +29,32 @@ TPictureSpec Spec(TLoginPicture which) {
 }
 
 // A rounded block in the picture's colours on white.
-TPixelImage StandIn(const TPictureSpec& spec) {
-  TPixelImage image(spec.Width, spec.Height, ColorToPixel(clWhite));
+TPixelImage StandIn(const TStoredPicture& picture) {
+  TPixelImage image(picture.Width, picture.Height, ColorToPixel(clWhite));
   TDeviceContext dc;
   dc.Target = &image;
   TCanvas canvas(&dc);
-  canvas.Brush.Color = spec.Fill;
-  canvas.Pen.Color = spec.Outline;
-  canvas.RoundRect(1, 1, spec.Width - 1, spec.Height - 1, 16, 16);
+  canvas.Brush.Color = picture.Fill;
+  canvas.Pen.Color = picture.Outline;
+  canvas.RoundRect(1, 1, picture.Width - 1, picture.Height - 1, 16, 16);
   return image;
 }
 
 }  // namespace
 
 TPixelImage StoredLoginPicture(TLoginPicture which) {
-  const TPictureSpec spec = Spec(which);
+  const TStoredPicture picture = Describe(which);
 #ifdef NUMBRINA_HAS_LOGIN_PICTURES
   std::size_t size = 0;
-  if (const unsigned char* bytes = LoginPicture(spec.FileName, size)) {
+  if (const unsigned char* bytes = LoginPicture(picture.FileName, size)) {
     try {
       TMemoryStream stream(bytes, size);
       return ReadBmp(stream);
-    } catch (const Exception&) {
-      // A picture the build made wrongly: the stand-in shows instead.
+    } catch (const Exception& error) {
+      // A picture the build made wrongly: say so, and show the stand-in.
+      std::cerr << "numbrina: stored picture " << picture.FileName << ": " << error.Message() << '\n';
     }
   }
 #endif
-  return StandIn(spec);
+  return StandIn(picture);
 }

@@ -9,7 +9,7 @@ namespace {
 
 struct TNamedKey {
   const char* Name;
-  TKeySpec Spec;
+  TKeySpec Key;
 };
 
 constexpr TNamedKey NamedKeys[] = {
@@ -76,7 +76,7 @@ TKeySpec ParseKey(std::string_view word, int line) {
 
 std::optional<TKeySpec> FindKey(std::string_view name) {
   for (const auto& k : NamedKeys)
-    if (name == k.Name) return k.Spec;
+    if (name == k.Name) return k.Key;
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
     return TKeySpec{static_cast<std::uint16_t>(name[0]), name[0], name[0]};
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
