@@ -48,13 +48,14 @@ class Sheet {
     cairo_show_text(Cr, text.c_str());
   }
 
+  // Enlarged pictures keep their pixels crisp; reduced ones are smoothed.
   void Picture(const TPixelImage& image, double x, double y, bool keyed, double scale = 1) {
     cairo_surface_t* s = ToSurface(image, keyed);
     cairo_save(Cr);
     cairo_translate(Cr, x, y);
     cairo_scale(Cr, scale, scale);
     cairo_set_source_surface(Cr, s, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(Cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(cairo_get_source(Cr), scale >= 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BEST);
     cairo_paint(Cr);
     cairo_restore(Cr);
     cairo_surface_destroy(s);
@@ -121,6 +122,12 @@ void DrawStrip(Sheet& sheet, cairo_t* cr, const TPixelImage& strip,
 
 }  // namespace
 
+void WritePngOf(const Raster& raster, const std::filesystem::path& png) {
+  cairo_surface_flush(raster.Surface());
+  if (cairo_surface_write_to_png(raster.Surface(), png.c_str()) != CAIRO_STATUS_SUCCESS)
+    throw ToolError("cannot write " + png.string());
+}
+
 void WriteContactSheet(const std::filesystem::path& game, const std::filesystem::path& loginf,
                        const std::filesystem::path& png) {
   const TPixelImage strip = JoinStrip(game);
@@ -183,9 +190,69 @@ void WriteContactSheet(const std::filesystem::path& game, const std::filesystem:
     sheet.Picture(r, rx, rewardsTop, true);
     rx += r.Width + 16;
   }
-  cairo_surface_flush(raster.Surface());
-  if (cairo_surface_write_to_png(raster.Surface(), png.c_str()) != CAIRO_STATUS_SUCCESS)
-    throw ToolError("cannot write " + png.string());
+  WritePngOf(raster, png);
+}
+
+void WriteReadmePictures(const std::filesystem::path& game, const std::filesystem::path& docs) {
+  std::filesystem::create_directories(docs);
+  const auto kid = ReadBundle(game / "Kid.VKT");
+  {
+    // The strip with the child at each door, at half size.
+    Raster full(kStripWidth, kSceneHeight);
+    cairo_t* cr = full.Cr();
+    Sheet sheet(cr);
+    sheet.Picture(JoinStrip(game), 0, 0, false);
+    for (const DoorSpot& spot : kDoorSpots) {
+      Raster child(kChildWidth, kChildHeight);
+      for (int y = 0; y < kChildHeight; ++y)
+        for (int x = 0; x < kChildWidth; ++x) {
+          const std::uint32_t p = kid.at(1).At(x, y);
+          cairo_set_source_rgba(child.Cr(), (p >> 16) / 255.0, ((p >> 8) & 0xFF) / 255.0, (p & 0xFF) / 255.0, p ? 1 : 0);
+          cairo_rectangle(child.Cr(), x, y, 1, 1);
+          cairo_fill(child.Cr());
+        }
+      cairo_set_source_surface(cr, child.Surface(), spot.Middle() - kChildWidth / 2.0, kChildY);
+      cairo_paint(cr);
+    }
+    Raster half(kStripWidth / 2, kSceneHeight / 2);
+    Sheet(half.Cr()).Picture(ToOpaquePixels(full), 0, 0, false, 0.5);
+    WritePngOf(half, docs / "panorama.png");
+  }
+  {
+    Raster quiz(400, 300);
+    Sheet sheet(quiz.Cr());
+    const char* names[] = {"Frog.jpg", "Cat.jpg", "Girl.jpg", "caravan.jpg"};
+    for (int i = 0; i < 4; ++i) sheet.Picture(ReadJpeg(game / names[i]), (i % 2) * 200, (i / 2) * 150, false, 0.5);
+    WritePngOf(quiz, docs / "quiz-pictures.png");
+  }
+  {
+    Raster screens(400, 150);
+    Sheet sheet(screens.Cr());
+    sheet.Picture(ReadJpeg(game / "BedRoom.jpg"), 0, 0, false, 0.5);
+    sheet.Picture(ReadJpeg(game / "Frame.jpg"), 200, 0, false, 0.5);
+    WritePngOf(screens, docs / "screens.png");
+  }
+  {
+    Raster walk(static_cast<int>(kid.size()) * 64 + 4, 83);
+    walk.Fill(0.93, 0.96, 0.94);
+    Sheet sheet(walk.Cr());
+    for (std::size_t i = 0; i < kid.size(); ++i) sheet.Picture(kid[i], 4 + i * 64.0, 4, true);
+    WritePngOf(walk, docs / "walk-frames.png");
+  }
+  {
+    const auto rewards = ReadBundle(game / "Reward.VKT");
+    int width = 4, height = 0;
+    for (const auto& r : rewards) width += r.Width / 2 + 8, height = std::max(height, r.Height / 2);
+    Raster row(width, height + 8);
+    row.Fill(0.93, 0.96, 0.94);
+    Sheet sheet(row.Cr());
+    double x = 4;
+    for (const auto& r : rewards) {
+      sheet.Picture(r, x, 4, true, 0.5);
+      x += r.Width / 2 + 8;
+    }
+    WritePngOf(row, docs / "rewards.png");
+  }
 }
 
 }  // namespace assetgen

@@ -9,4 +9,9 @@ namespace assetgen {
 void WriteContactSheet(const std::filesystem::path& game, const std::filesystem::path& loginf,
                        const std::filesystem::path& png);
 
+// Small PNG pictures of the data for the README (docs/): the panorama strip
+// with the child at each door, the quiz pictures, the walking frames and the
+// rewards, all at reduced size.
+void WriteReadmePictures(const std::filesystem::path& game, const std::filesystem::path& docs);
+
 }  // namespace assetgen

@@ -8,6 +8,7 @@
 //                                            the name-entry window's pictures
 //   numbrina-assetgen sheet GAME LOGINF OUT.png
 //                                            contact sheet of everything made
+//   numbrina-assetgen docs GAME DOCS          small pictures of the data for the README
 //   numbrina-assetgen preview FILE.svg OUT.png [SCALE]
 //                                            one SVG source drawn as the tool draws it
 //   numbrina-assetgen strip ASSETS OUT.png   the whole panorama strip
@@ -39,6 +40,7 @@ int Usage() {
                "       numbrina-assetgen music ASSETS GAME WORK FLUIDSYNTH OGGENC SOUNDFONT\n"
                "       numbrina-assetgen login ASSETS LOGINF GENERATED\n"
                "       numbrina-assetgen sheet GAME LOGINF OUT.png\n"
+               "       numbrina-assetgen docs GAME DOCS\n"
                "       numbrina-assetgen preview FILE.svg OUT.png [SCALE]\n"
                "       numbrina-assetgen strip ASSETS OUT.png\n";
   return 2;
@@ -64,6 +66,8 @@ void Run(const std::vector<std::string>& args) {
     WriteLoginPictures(args[1], args[2], args[3]);
   } else if (command == "sheet" && args.size() == 4) {
     WriteContactSheet(args[1], args[2], args[3]);
+  } else if (command == "docs" && args.size() == 3) {
+    WriteReadmePictures(args[1], args[2]);
   } else if (command == "preview" && (args.size() == 3 || args.size() == 4)) {
     const double scale = args.size() == 4 ? std::stod(args[3]) : 1.0;
     const SvgSize size = SvgIntrinsicSize(args[1]);
