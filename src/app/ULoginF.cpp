@@ -27,8 +27,9 @@ void SetFont(TFont& font, int points, TFontStyles style, TColor color = clWindow
   font.Style = style;
   font.Color = color;
 }
-// A label showing a build setting grows to show all of it, as far as the
-// window's right edge allows.
+// A label grows to show its whole text on one line, as far as the window's
+// right edge allows: the build settings can be longer than the original
+// texts, and the substitute fonts are a little wider than the original face.
 void FitWidthToCaption(TLabel& label, int formWidth) {
   TCanvas measure;
   measure.Font = label.Font();
@@ -86,6 +87,7 @@ TLoginF::TLoginF() {
   Label3.SetWordWrap(true);
   SetFont(Label3.Font(), 8, {}, clRed);
   Label3.SetCaption("Edisi khusus bagi yang bermasalah dengan MCI Device Error");
+  FitWidthToCaption(Label3, 314);
 
   LoadStoredPictures();
   SetActiveControl(&Edit1);
