@@ -36,13 +36,13 @@ void Capsule(cairo_t* cr, Point a, Point b, double width, Colour fill) {
   cairo_stroke(cr);
 }
 
-void Disc(cairo_t* cr, Point c, double r, Colour fill) {
+void Disc(cairo_t* cr, Point c, double r, Colour fill, double outline = kOutline) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, c.X, c.Y, r, 0, 2 * kPi);
   SetColour(cr, fill);
   cairo_fill_preserve(cr);
   SetColour(cr, kInk);
-  cairo_set_line_width(cr, kOutline);
+  cairo_set_line_width(cr, outline);
   cairo_stroke(cr);
 }
 
@@ -110,7 +110,7 @@ void SideHead(cairo_t* cr, Point c) {
   cairo_close_path(cr);
   FillAndOutline(cr, kHair);
   // A small ear where the hair meets the face.
-  Disc(cr, {c.X - 2.2, c.Y + 3.0}, 2.0, kSkin);
+  Disc(cr, {c.X - 2.4, c.Y + 3.0}, 1.9, kSkin, 0.7);
   // Eye with a highlight, cheek and smile.
   SetColour(cr, kInk);
   cairo_new_sub_path(cr);
