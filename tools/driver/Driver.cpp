@@ -28,8 +28,7 @@ int TDriver::Run() {
     if (!Application->Halted()) {
       // The program ended by itself: the rest of the script reads its final state.
       Ended = true;
-      while (FError.empty() && Step()) {
-      }
+      Step();
     }
   }
   return FError.empty() ? 0 : 2;
@@ -53,9 +52,8 @@ bool TDriver::Step() {
     while (auto command = Script.Next()) {
       if (Ended ? ExecuteQuiet(*command) : Execute(*command)) return true;
     }
-  } catch (const TScriptError& error) {
-    FError = error.what();
   } catch (const std::exception& error) {
+    // A bad command, or one that failed (a screenshot that cannot be written).
     FError = error.what();
   }
   return false;
