@@ -1,38 +1,104 @@
 #include "UMathGal.h"
 
-#include <array>
-
+#include "Picture.h"
 #include "RtlSystem.h"
+#include "SysUtils.h"
+#include "UFireWork.h"
+#include "UKidList.h"
+#include "UMathGalHost.h"
+#include "USurfaceDX.h"
+#include "UVideoDXWin.h"
 
 namespace {
 
-struct TPair {
-  std::uint16_t First;
-  std::uint16_t Second;
-};
-using TPairRow = std::array<TPair, 6>;
+const std::string kRewardBundle = "Reward.VKT";
+const std::array<std::string, 4> kBackgroundFiles = {"Frog.jpg", "Cat.jpg", "Girl.jpg", "caravan.jpg"};
+const std::string kSelectFile = "Select.bmp";
+const std::string kFrameFile = "Frame.jpg";
 
-// Good pairs for each range (by RangeIndex), used when the random search finds
-// none. One random index picks both numbers; every answer is below its range.
-constexpr std::array<TPairRow, 4> kMultiplicationPairs = {{
-    {{{2, 4}, {3, 2}, {4, 2}, {2, 2}, {2, 3}, {3, 3}}},
-    {{{14, 7}, {3, 21}, {45, 2}, {2, 37}, {19, 5}, {8, 3}}},
-    {{{32, 8}, {33, 21}, {45, 12}, {51, 17}, {19, 17}, {81, 7}}},
-    {{{43, 73}, {17, 88}, {621, 13}, {173, 37}, {315, 23}, {71, 91}}},
-}};
+// Lines of the song list played by the quiz.
+constexpr std::uint8_t kRightMusic = 5;
+constexpr std::uint8_t kWrongMusic = 6;
+constexpr std::uint8_t kRightSound = 9;
+constexpr std::uint8_t kWrongSound = 10;
 
-// Every pair divides exactly. The last pair of range 100, 84 / 7 = 12, was
-// chosen by us in the manner of its row (answers from 4 to 12).
-constexpr std::array<TPairRow, 4> kDivisionPairs = {{
-    {{{8, 2}, {6, 2}, {9, 3}, {6, 3}, {4, 2}, {8, 4}}},
-    {{{64, 16}, {96, 12}, {52, 13}, {68, 17}, {36, 3}, {84, 7}}},
-    {{{480, 15}, {418, 22}, {169, 13}, {289, 17}, {512, 16}, {630, 42}}},
-    {{{4815, 321}, {7488, 24}, {4872, 6}, {8064, 126}, {7701, 17}, {5712, 357}}},
-}};
+// Every firework: 300 particles of power 128, two of three visits skipped.
+constexpr std::int32_t kFireworkParticles = 300;
+constexpr std::int32_t kFireworkPower = 128;
+constexpr std::uint8_t kFireworkDelay = 2;
 
-constexpr int kSearchAttempts = 51;
+// The intro opens from a 20 by 20 square at the centre.
+constexpr std::int32_t kIntroStart = 10;
 
 }  // namespace
+
+TMathGal::TMathGal(TVideoDXWin* video, TMathGalHost& host) : Video(video), Host(&host) {
+  try {
+    Build();
+  } catch (...) {
+    FreeAll();
+    throw;
+  }
+  State = 0;
+  SetState(0);
+  Randomize();
+}
+
+void TMathGal::Build() {
+  Video->LoadBundle(kRewardBundle, Rewards);
+  TPicture picture;
+  picture.LoadFromFile(kBackgroundFiles[0]);
+  // The other backgrounds take the first one's size; their own is not read.
+  const int width = picture.Width();
+  const int height = picture.Height();
+  Backgrounds[0] = Video->AddSurface(kBackgroundFiles[0], width, height, &picture);
+  for (std::size_t i = 1; i < kBackgroundFiles.size(); ++i) {
+    picture.LoadFromFile(kBackgroundFiles[i]);
+    Backgrounds[i] = Video->AddSurface(kBackgroundFiles[i], width, height, &picture);
+  }
+  picture.LoadFromFile(kSelectFile);
+  SelectPicture = Video->AddSurface(kSelectFile, picture.Width(), picture.Height(), &picture);
+  picture.LoadFromFile(kFrameFile);
+  FramePicture = Video->AddSurface(kFrameFile, picture.Width(), picture.Height(), &picture);
+}
+
+TMathGal::~TMathGal() { FreeAll(); }
+
+void TMathGal::FreeAll() {
+  delete FramePicture;
+  FramePicture = nullptr;
+  delete SelectPicture;
+  SelectPicture = nullptr;
+  for (TSurfaceDX*& background : Backgrounds) {
+    delete background;
+    background = nullptr;
+  }
+  for (TFireWork*& firework : Fireworks) {
+    delete firework;
+    firework = nullptr;
+  }
+  for (TSurfaceDX*& reward : Rewards) {
+    delete reward;
+    reward = nullptr;
+  }
+  Rewards.clear();
+}
+
+void TMathGal::SetState(std::uint32_t s) {
+  State = s;
+  if (s == 0) {
+    AnimValue = kIntroStart;
+    AnimTicks = kIntroStart;
+    FirstOperand = 0;
+    SecondOperand = 0;
+    ShownFirst = 0;
+    ShownSecond = 0;
+    IsDivision = 0;
+    Answer.clear();
+  } else if (s == 2 || s == 3) {
+    Answer.clear();
+  }
+}
 
 void TMathGal::SetRange(std::uint16_t r) {
   Range = r;
@@ -45,46 +111,79 @@ void TMathGal::SetRange(std::uint16_t r) {
   }
 }
 
-void TMathGal::NewQuestion() {
-  ++Asked;
-  IsDivision = static_cast<std::uint8_t>(Random(2));
-  // A first operand still rolling on screen is kept; a settled one is replaced.
-  while (FirstOperand == ShownFirst) FirstOperand = static_cast<std::uint16_t>(Random(Range));
-  Randomize();
-  if (IsDivision == 0) {
-    MakeMultiplication();
+void TMathGal::NextQuestion() {
+  NewQuestion();
+  Answer.clear();
+  State = ResumeState;
+  Host->StopMusic();
+}
+
+bool TMathGal::IsPerfectRun() const { return Asked == RightAnswers && Asked % 10 == 0; }
+
+void TMathGal::CheckAnswer() {
+  if (StrToInt(Answer) == Expected) {
+    ScoreRight();
   } else {
-    MakeDivision();
+    ScoreWrong();
   }
 }
 
-void TMathGal::MakeMultiplication() {
-  bool found = false;
-  for (int attempt = 0; attempt < kSearchAttempts && !found; ++attempt) {
-    SecondOperand = static_cast<std::uint16_t>(Random(Range));
-    Expected = static_cast<std::int32_t>(std::uint32_t{FirstOperand} * SecondOperand);
-    found = Expected < Range;
+void TMathGal::ScoreRight() {
+  Host->PlayMusic(Host->SongName(kRightMusic));
+  TKid& player = Host->Roster().Items(Host->Roster().Current);
+  Randomize();
+  State = 4;
+  ++RightAnswers;
+  player.Score += RangeIndex + 1;
+  ++player.Correct;
+  MessageStyle = static_cast<std::uint8_t>(Random(2));
+  if (IsPerfectRun()) {
+    for (int slot = 0; slot < static_cast<int>(Fireworks.size()); ++slot) {
+      delete Fireworks[static_cast<std::size_t>(slot)];
+      Fireworks[static_cast<std::size_t>(slot)] = nullptr;
+      NewFirework(slot);
+    }
+    Message = "HEBAT";
+    MessageStyle = 1;
+  } else {
+    Message = "BENAR";
   }
-  if (!found) {
-    const TPair& pair = kMultiplicationPairs[RangeIndex][Random(6)];
-    FirstOperand = pair.First;
-    SecondOperand = pair.Second;
-    Expected = static_cast<std::int32_t>(std::uint32_t{FirstOperand} * SecondOperand);
-  }
-  OperatorText = kMultiplyText;
+  RewardIndex = static_cast<std::uint8_t>(Random(static_cast<std::uint32_t>(Rewards.size())));
+  AnimValue = 0;
+  AnimTicks = 0;
+  // The reward is first drawn at twice its size. Without a reward picture
+  // (an empty bundle, or a surface the presenter could not create) there is
+  // nothing to shrink.
+  const TSurfaceDX* reward = RewardIndex < Rewards.size() ? Rewards[RewardIndex] : nullptr;
+  RewardExtraW = reward ? reward->Width : 0;
+  RewardExtraH = reward ? reward->Height : 0;
+  Host->PlaySound(Host->SongName(kRightSound));
 }
 
-void TMathGal::MakeDivision() {
-  bool found = false;
-  for (int attempt = 0; attempt < kSearchAttempts && !found; ++attempt) {
-    SecondOperand = static_cast<std::uint16_t>(Random(FirstOperand));
-    found = SecondOperand != 0 && FirstOperand % SecondOperand == 0;
+void TMathGal::ScoreWrong() {
+  Host->PlayMusic(Host->SongName(kWrongMusic));
+  Host->PlaySound(Host->SongName(kWrongSound));
+  TKid& player = Host->Roster().Items(Host->Roster().Current);
+  State = 5;
+  ++player.Wrong;
+  AnimValue = static_cast<std::int32_t>(kWrongRed);
+  AnimTicks = 0;
+}
+
+void TMathGal::NewFirework(int slot) {
+  const std::int32_t y = 10 + static_cast<std::int32_t>(Random(100));
+  const TColor color = kFireworkColors[Random(static_cast<std::uint32_t>(kFireworkColors.size()))];
+  const std::int32_t x = 50 + static_cast<std::int32_t>(Random(300));
+  Fireworks[static_cast<std::size_t>(slot)] =
+      new TFireWork(x, y, kFireworkParticles, kFireworkPower, kFireworkDelay, color);
+}
+
+void TMathGal::PaintFireworks(TCanvas& canvas) {
+  for (int slot = 0; slot < static_cast<int>(Fireworks.size()); ++slot) {
+    TFireWork*& firework = Fireworks[static_cast<std::size_t>(slot)];
+    if (firework == nullptr || firework->Paint(canvas) != 0) continue;
+    delete firework;
+    firework = nullptr;
+    NewFirework(slot);
   }
-  if (!found) {
-    const TPair& pair = kDivisionPairs[RangeIndex][Random(6)];
-    FirstOperand = pair.First;
-    SecondOperand = pair.Second;
-  }
-  Expected = static_cast<std::int32_t>(FirstOperand / SecondOperand);
-  OperatorText = kDivideText;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// What the quiz reaches on the game's main screen: the song list and the two
+// media channels for its jingles, and the roster whose current player it
+// scores. The main screen implements it; the quiz only holds a reference.
+#include <cstdint>
+#include <string>
+
+class TKidList;
+
+class TMathGalHost {
+ public:
+  virtual ~TMathGalHost() = default;
+
+  // The media file of line i of the song list. Raises the list's error when
+  // there is no such line.
+  virtual std::string SongName(std::uint8_t i) const = 0;
+  // Plays a file on the music channel, replacing the piece before; raises the
+  // media error when the file cannot be opened or played.
+  virtual void PlayMusic(const std::string& file) = 0;
+  // Requests a file on the effects channel.
+  virtual void PlaySound(const std::string& file) = 0;
+  virtual void StopMusic() = 0;
+  // The roster; its current player is Items(Current).
+  virtual TKidList& Roster() = 0;
+};
