@@ -1,6 +1,7 @@
 // The quiz object: building and freeing its pictures, the state machine, and
 // the judging and scoring of answers.
 #include "DDrawDisplay.h"
+#include "GeneratorModel.h"
 #include "QuizTestSupport.h"
 #include "UFireWork.h"
 
@@ -210,6 +211,7 @@ TEST_F(QuizTest, AFailingResultMusicLeavesEverythingAsItWas) {
     Quiz->Answer = answer;
     Quiz->AnimValue = 77;
     const TKid before = Host.Player();
+    SetRandSeed(12345);  // not the clock's value: a reseed would show
     const std::uint32_t seed = RandSeed();
     Host.FailMusic = true;
     Host.Calls.clear();
@@ -269,6 +271,30 @@ TEST_F(QuizTest, APerfectRunOfTenSaysHebatWithFireworks) {
       Quiz->NextQuestion();
     }
     EXPECT_EQ(hebat, visit.hebatAt);
+  }
+}
+
+// Each new firework: its height, then its colour, then its place across.
+TEST_F(QuizTest, NewFireworkDrawsHeightColourAndPlace) {
+  Build();
+  for (std::uint32_t seed : {0u, 7u, 1000u, 2222222u, 3999999999u}) {
+    SCOPED_TRACE(seed);
+    TDraws draws{seed};
+    const std::int32_t y = 10 + static_cast<std::int32_t>(draws.Below(100));
+    const TColor color = kFireworkColors[draws.Below(5)];
+    const std::int32_t x = 50 + static_cast<std::int32_t>(draws.Below(300));
+    SetRandSeed(seed);
+    Quiz->NewFirework(2);
+    const TFireWork* firework = Quiz->Fireworks[2];
+    ASSERT_NE(firework, nullptr);
+    EXPECT_EQ(firework->Color, color);
+    EXPECT_EQ(firework->Delay, 2);
+    ASSERT_EQ(firework->Particles.size(), 300u);
+    EXPECT_EQ(firework->Particles[0]->X, x);
+    EXPECT_EQ(firework->Particles[0]->Y, y);
+    EXPECT_EQ(firework->Particles[0]->Power, 128);
+    delete Quiz->Fireworks[2];
+    Quiz->Fireworks[2] = nullptr;
   }
 }
 
