@@ -4,11 +4,66 @@
 #include "SysUtils.h"
 #include "ULog.h"
 #include "UMainF.h"
+#include "UAni.h"
 #include "UMathGal.h"
+#include "UPicScroll.h"
+#include "USpeak.h"
 #include "UVideoDXWin.h"
 #include "UWaitF.h"
 
 TGameF* GameF = nullptr;
+
+namespace {
+
+// The panorama's pictures, numbered 0 to 4 in this order; the ring closes
+// from the last back to the first.
+constexpr const char* kPanoramaPictures[] = {"02rumah1.jpg", "03rumah2.jpg", "04rumah3.jpg",
+                                             "00taman1.jpg", "01taman2.jpg"};
+const std::string kWalkerBundle = "Kid.VKT";
+
+// The child is drawn at a fixed place; the panorama moves behind it. Turned to
+// a door it is drawn two rows higher for the frame shown on entering.
+constexpr std::int32_t kWalkerX = 160;
+constexpr std::int32_t kWalkerY = 225;
+constexpr std::int32_t kWalkerTurnedY = 223;
+constexpr std::int32_t kWalkStep = 10;
+
+// A door is a stretch of one picture: the offsets (inclusive) at which the
+// child stands in front of it. Rows are tried in order.
+struct TPlace {
+  std::uint8_t Number;
+  std::uint16_t Picture;
+  std::int32_t FirstOffset;
+  std::int32_t LastOffset;
+};
+constexpr TPlace kPlaces[] = {
+    {0, 1, 0, 50},
+    {1, 1, 140, 230},
+    {2, 1, 350, 400},
+    {3, 3, 50, 140},
+};
+
+// Quiz states, as the quiz numbers them.
+constexpr std::uint32_t kQuizIntro = 0;
+constexpr std::uint32_t kQuizMenu = 1;
+constexpr std::uint32_t kQuizLine = 2;
+constexpr std::uint32_t kQuizColumn = 3;
+constexpr std::uint32_t kQuizRight = 4;
+constexpr std::uint32_t kQuizWrong = 5;
+
+// Keys of the main keyboard row.
+constexpr std::uint16_t kKeyZero = '0';
+constexpr std::uint16_t kKeyOne = '1';
+constexpr std::uint16_t kKeyTwo = '2';
+constexpr std::uint16_t kKeyNine = '9';
+constexpr std::size_t kAnswerDigits = 4;
+
+// Effect lines of the song list: entering a quiz, and choosing a layout or
+// leaving a result screen.
+constexpr std::uint8_t kEnterSound = 7;
+constexpr std::uint8_t kChooseSound = 8;
+
+}  // namespace
 
 TGameF::TGameF() {
   SetBorderStyle(bsDialog);
@@ -108,17 +163,29 @@ void TGameF::FreeShowing() {
 }
 
 void TGameF::InitActors() {
-  // The panorama, the walking child, the speech bubble and the quiz join
-  // here, in that order, with walk mode set between the bubble and the quiz.
+  Scroller = new TPicScroll(Video, *MainF->Roster);
+  for (const char* picture : kPanoramaPictures) Scroller->AddPicture(picture);
+  Walker = new TAni(kWalkerBundle, Video);
+  // The child stands facing right.
+  Walker->StepRight();
+  Walker->Stand();
+  Speech = new TSpeak(Video);
   Mode = 0;
+  Quiz = new TMathGal(Video, MainF->QuizHost);
   LastPlace = -1;
 }
 
 void TGameF::PaintMode() {
+  // A showing whose objects could not all be built draws nothing.
+  if (!Built) return;
   switch (Mode) {
-    case 0:  // walk mode: panorama, child, bubble
+    case 0:
+      Scroller->Paint();
+      Walker->Paint(kWalkerX, kWalkerY);
+      Speech->Paint();
       break;
-    case 1:  // quiz mode: the quiz screen of its state
+    case 1:
+      Quiz->Paint();
       break;
     default:
       break;
@@ -126,17 +193,60 @@ void TGameF::PaintMode() {
 }
 
 void TGameF::FreeActors() {
-  // Quiz, bubble, child and panorama are freed here, in that order.
+  // Anything not built (a showing whose building failed) is simply absent.
+  delete Quiz;
+  Quiz = nullptr;
+  delete Speech;
+  Speech = nullptr;
+  delete Walker;
+  Walker = nullptr;
+  delete Scroller;
+  Scroller = nullptr;
   Mode = 0;
 }
 
-bool TGameF::QuizOnResultScreen() const { return false; }
+std::uint8_t TGameF::PlaceAtWalker() const {
+  for (const TPlace& place : kPlaces)
+    if (Scroller->Current == place.Picture && Scroller->Offset >= place.FirstOffset &&
+        Scroller->Offset <= place.LastOffset)
+      return place.Number;
+  return kNoPlace;
+}
 
-void TGameF::ResumeQuiz() {}
+void TGameF::CheckPlace() {
+  const std::uint8_t place = PlaceAtWalker();
+  Speech->Say(place);
+  if (place != kNoPlace && place != LastPlace) {
+    LastPlace = Speech->SentenceIndex;
+    MainF->PlayMusic(MainF->SongName(static_cast<std::uint8_t>(place + 1)));
+  }
+}
+
+void TGameF::EnterPlace() {
+  const std::uint8_t place = PlaceAtWalker();
+  if (place == kNoPlace) return;
+  Quiz->SetRange(PlaceRanges[place]);
+  Mode = 1;
+  Quiz->SetState(kQuizIntro);
+  MainF->StopMusic();
+}
+
+void TGameF::LeaveQuiz() {
+  Mode = 0;
+  MainF->StopSound();
+}
+
+bool TGameF::QuizOnResultScreen() const {
+  return Quiz != nullptr && (Quiz->State == kQuizRight || Quiz->State == kQuizWrong);
+}
+
+void TGameF::ResumeQuiz() { Quiz->SetState(Quiz->ResumeState); }
 
 void TGameF::FormKeyDown(std::uint16_t& key, TShiftState) {
   // Keys that come while the showing's objects are not built are ignored.
   if (!Built) return;
+  // Any key hides the bubble, in either mode.
+  Speech->Say(kNoPlace);
   switch (Mode) {
     case 0: WalkModeKeyDown(key); break;
     case 1: QuizModeKeyDown(key); break;
@@ -146,6 +256,27 @@ void TGameF::FormKeyDown(std::uint16_t& key, TShiftState) {
 
 void TGameF::WalkModeKeyDown(std::uint16_t key) {
   switch (key) {
+    case VK_LEFT:
+      Scroller->Scroll(-kWalkStep);
+      Walker->StepLeft();
+      CheckPlace();
+      break;
+    case VK_RIGHT:
+      Scroller->Scroll(kWalkStep);
+      Walker->StepRight();
+      CheckPlace();
+      break;
+    case VK_RETURN:
+    case VK_UP:
+      // The child turns to the door and that frame is shown before the quiz
+      // (if the child stands at a door) takes over.
+      Walker->Reset();
+      Walker->Paint(kWalkerX, kWalkerTurnedY);
+      RenderFrame();
+      Quiz->SetState(kQuizIntro);
+      EnterPlace();
+      if (Mode == 1) MainF->PlaySound(MainF->SongName(kEnterSound));
+      break;
     case VK_ESCAPE:
       Close();
       break;
@@ -154,6 +285,48 @@ void TGameF::WalkModeKeyDown(std::uint16_t key) {
   }
 }
 
-void TGameF::QuizModeKeyDown(std::uint16_t) {}
+void TGameF::QuizModeKeyDown(std::uint16_t key) {
+  switch (Quiz->State) {
+    case kQuizMenu:
+      if (key == VK_ESCAPE) {
+        LeaveQuiz();
+      } else if (key == kKeyOne || key == kKeyTwo) {
+        MainF->PlaySound(MainF->SongName(kChooseSound));
+        Quiz->SetState(key == kKeyOne ? kQuizLine : kQuizColumn);
+      }
+      break;
+    case kQuizLine:
+    case kQuizColumn:
+      AnswerKey(key);
+      break;
+    case kQuizRight:
+    case kQuizWrong:
+      if (key == VK_ESCAPE) {
+        LeaveQuiz();
+      } else if (key != 0) {
+        MainF->PlaySound(MainF->SongName(kChooseSound));
+        Quiz->NextQuestion();
+      }
+      break;
+    default:  // the intro takes no keys
+      break;
+  }
+}
 
-void TGameF::FormKeyUp(std::uint16_t&, TShiftState) {}
+void TGameF::AnswerKey(std::uint16_t key) {
+  std::string& answer = Quiz->Answer;
+  if (key >= kKeyZero && key <= kKeyNine) {
+    if (answer.size() < kAnswerDigits) answer += static_cast<char>(key);
+  } else if (key == VK_RETURN) {
+    if (!answer.empty()) Quiz->CheckAnswer();
+  } else if (key == VK_BACK) {
+    if (!answer.empty()) answer.pop_back();
+  } else if (key == VK_ESCAPE) {
+    LeaveQuiz();
+  }
+}
+
+void TGameF::FormKeyUp(std::uint16_t& key, TShiftState) {
+  if (!Built || Mode != 0) return;
+  if (key == VK_LEFT || key == VK_RIGHT) Walker->Stand();
+}

@@ -2,6 +2,7 @@
 // The game window: each showing builds a log, a windowed presenter and the
 // objects of walk mode and quiz mode; while the window is active the idle hook
 // composes and presents one frame per idle cycle.
+#include <array>
 #include <cstdint>
 
 #include "ComCtrls.h"
@@ -14,6 +15,11 @@ class TPicScroll;
 class TAni;
 class TSpeak;
 class TMathGal;
+
+// The quiz's number range at each of the four doors.
+inline constexpr std::array<std::uint16_t, 4> PlaceRanges{10, 100, 1000, 10000};
+// What PlaceAtWalker reports where the child stands at no door.
+inline constexpr std::uint8_t kNoPlace = 255;
 
 class TGameF : public TForm {
  public:
@@ -51,13 +57,27 @@ class TGameF : public TForm {
   // Composes one frame in the back buffer and presents it.
   void RenderFrame();
 
-  // The objects of the two modes.
+  // The objects of the two modes: built in walk mode, drawn by mode, freed
+  // quiz first and panorama last.
   void InitActors();
   void PaintMode();
   void FreeActors();
 
+  // The door (0 to 3) the child stands at, found from the panorama's view
+  // position, or kNoPlace.
+  std::uint8_t PlaceAtWalker() const;
+  // After each step: the bubble of the place, and its music when the place
+  // differs from the last one whose music started.
+  void CheckPlace();
+  // Opens the quiz of the door the child stands at, if any.
+  void EnterPlace();
+  // Back to walk mode; the quiz keeps its state.
+  void LeaveQuiz();
+  // Answer entry in the question states: main-row digits, Enter, Backspace, Esc.
+  void AnswerKey(std::uint16_t key);
+
   // The effect channel's completion asks whether the quiz shows a result
-  // screen, and then takes it back to its question.
+  // screen (state 4 or 5), and then takes it back to its question state.
   bool QuizOnResultScreen() const;
   void ResumeQuiz();
 

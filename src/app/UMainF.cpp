@@ -143,3 +143,13 @@ void TMainF::PlaySound(const std::string&) {}
 void TMainF::StopMusic() { CloseChannel(MediaPlayer1); }
 
 void TMainF::StopSound() { CloseChannel(MediaPlayer2); }
+
+std::string TMainQuizHost::SongName(std::uint8_t i) const { return Main.SongName(i); }
+
+void TMainQuizHost::PlayMusic(const std::string& file) { Main.PlayMusic(file); }
+
+void TMainQuizHost::PlaySound(const std::string& file) { Main.PlaySound(file); }
+
+void TMainQuizHost::StopMusic() { Main.StopMusic(); }
+
+TKidList& TMainQuizHost::Roster() { return *Main.Roster; }

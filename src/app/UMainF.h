@@ -12,6 +12,24 @@
 #include "MPlayer.h"
 #include "StdCtrls.h"
 #include "UKidList.h"
+#include "UMathGalHost.h"
+
+class TMainF;
+
+// The quiz's way to the main screen: the song list, the two channels and the
+// roster, passed on to the main screen's own operations.
+class TMainQuizHost final : public TMathGalHost {
+ public:
+  explicit TMainQuizHost(TMainF& main) : Main(main) {}
+  std::string SongName(std::uint8_t i) const override;
+  void PlayMusic(const std::string& file) override;
+  void PlaySound(const std::string& file) override;
+  void StopMusic() override;
+  TKidList& Roster() override;
+
+ private:
+  TMainF& Main;
+};
 
 class TMainF : public TForm {
  public:
@@ -46,6 +64,9 @@ class TMainF : public TForm {
   void PlaySound(const std::string& file);
   void StopMusic();
   void StopSound();
+
+  // What the game window hands to its quiz.
+  TMainQuizHost QuizHost{*this};
 };
 
 extern TMainF* MainF;

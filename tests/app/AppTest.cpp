@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 
 #include "E2eSupport.h"
@@ -18,34 +17,7 @@
 
 namespace {
 
-// A mono 16-bit WAV of a quiet tone.
-std::vector<std::uint8_t> ToneWav(double seconds) {
-  const std::uint32_t rate = 22050;
-  const auto samples = static_cast<std::uint32_t>(seconds * rate);
-  std::vector<std::uint8_t> out;
-  auto put = [&out](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto tag = [&out](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
-  };
-  tag("RIFF");
-  put(36 + samples * 2, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);         // PCM
-  put(1, 2);         // mono
-  put(rate, 4);
-  put(rate * 2, 4);  // bytes a second
-  put(2, 2);         // bytes a frame
-  put(16, 2);        // bits a sample
-  tag("data");
-  put(samples * 2, 4);
-  for (std::uint32_t i = 0; i < samples; ++i)
-    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.06))), 2);
-  return out;
-}
+using e2e::ToneWav;
 
 // The program on the headless backend, in a game folder of its own.
 class ProgramTest : public ::testing::Test {

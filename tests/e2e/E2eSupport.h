@@ -15,6 +15,31 @@ namespace e2e {
 constexpr TColor BedRoomColor = 0x00E6C8A0;  // 0x00BBGGRR
 constexpr TColor LogoColor = 0x0030A0F0;
 
+// The panorama's five pictures in ring order, each 400 x 300 with a dark band
+// along its left edge so that the seams show.
+inline constexpr const char* PanoramaFiles[] = {"02rumah1.jpg", "03rumah2.jpg", "04rumah3.jpg", "00taman1.jpg",
+                                                "01taman2.jpg"};
+constexpr int PanoramaWidth = 400;
+constexpr int PanoramaHeight = 300;
+// The quiz's pictures, each a full window but the menu picture.
+inline constexpr const char* QuizPictureFiles[] = {"Frog.jpg", "Cat.jpg", "Girl.jpg", "caravan.jpg", "Frame.jpg"};
+constexpr int SelectWidth = 200, SelectHeight = 100;
+// Sizes of the pictures of the bundles: the child's frames and the rewards.
+constexpr int KidWidth = 60, KidHeight = 75;
+constexpr int RewardCount = 3;
+constexpr int RewardWidth = 80, RewardHeight = 60;
+// The song list's lines: what each line names.
+inline constexpr const char* SongFiles[] = {"title.wav", "door0.wav",  "door1.wav", "door2.wav",
+                                            "door3.wav", "right.wav",  "wrong.wav", "enter.wav",
+                                            "choose.wav", "reward.wav", "oops.wav"};
+// The sentences at the four doors, one a line of "kata2.txt".
+inline constexpr const char* DoorSentences[] = {
+    "Ini rumah Pak Tani yang suka menanam jagung",
+    "Mari belajar kali di rumah biru",
+    "Rumah merah punya soal sampai seribu",
+    "Taman bunga untuk soal yang besar sekali",
+};
+
 struct TPlayerRecord {
   std::string Name;
   std::int32_t Score = 0, Correct = 0, Wrong = 0;
@@ -47,15 +72,22 @@ class TGameFolder {
   std::vector<std::uint8_t> Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   void Remove(const std::string& name) const;
-  // A bundle of count pictures of 60 x 75.
-  void WriteKidBundle(int count) const;
+  // A bundle of count pictures of 60 x 75, each a block of its own colour on
+  // black; the wait screen reads "kid.vkt", the game window "Kid.VKT".
+  void WriteKidBundle(int count, const std::string& name = "kid.vkt") const;
 
   // Runs the driver on the script in this folder.
   TDriverRun Run(const std::string& script) const;
 
  private:
+  // The panorama, the door sentences, the quiz's pictures and rewards.
+  void WriteGameWindowData() const;
+
   std::filesystem::path Dir;
 };
+
+// A mono 16-bit WAV of a quiet tone.
+std::vector<std::uint8_t> ToneWav(double seconds);
 
 // The pixels of a screenshot the driver wrote.
 TPixelImage LoadShot(const std::filesystem::path& file);

@@ -2,10 +2,15 @@
 
 #include "HeadlessBackend.h"
 #include "JsonWriter.h"
+#include "UAni.h"
+#include "UFireWork.h"
 #include "UGameF.h"
 #include "UKidList.h"
 #include "ULoginF.h"
 #include "UMainF.h"
+#include "UMathGal.h"
+#include "UPicScroll.h"
+#include "USpeak.h"
 #include "UWaitF.h"
 #include "Win1252.h"
 
@@ -96,6 +101,60 @@ void WriteMusic(TJsonWriter& w) {
   w.Key("playing").Bool(MainF->MediaPlayer1.Mode() == TMPModes::mpPlaying).EndObject();
 }
 
+void WriteScroller(TJsonWriter& w, const TPicScroll* scroller) {
+  w.Key("Scroller");
+  if (!scroller) {
+    w.Null();
+    return;
+  }
+  w.BeginObject().Key("Current").Int(scroller->Current).Key("Offset").Int(scroller->Offset).EndObject();
+}
+
+void WriteWalker(TJsonWriter& w, const TAni* walker) {
+  w.Key("Walker");
+  if (!walker) {
+    w.Null();
+    return;
+  }
+  w.BeginObject().Key("Direction").Int(walker->Direction).Key("Step").Int(walker->Step);
+  w.Key("Frame").Int(walker->Frame).EndObject();
+}
+
+void WriteSpeech(TJsonWriter& w, const TSpeak* speech) {
+  w.Key("Speech");
+  if (!speech) {
+    w.Null();
+    return;
+  }
+  w.BeginObject().Key("SentenceIndex").Int(speech->SentenceIndex).Key("Lines").BeginArray();
+  for (const std::string& line : speech->Lines) Text(w, line);
+  w.EndArray().EndObject();
+}
+
+void WriteQuiz(TJsonWriter& w, const TMathGal* quiz) {
+  w.Key("Quiz");
+  if (!quiz) {
+    w.Null();
+    return;
+  }
+  w.BeginObject().Key("State").Int(quiz->State).Key("Range").Int(quiz->Range);
+  w.Key("RangeIndex").Int(quiz->RangeIndex).Key("FirstOperand").Int(quiz->FirstOperand);
+  w.Key("SecondOperand").Int(quiz->SecondOperand).Key("ShownFirst").Int(quiz->ShownFirst);
+  w.Key("ShownSecond").Int(quiz->ShownSecond).Key("IsDivision").Int(quiz->IsDivision);
+  w.Key("OperatorText");
+  Text(w, quiz->OperatorText).Key("Expected").Int(quiz->Expected).Key("Answer");
+  Text(w, quiz->Answer).Key("Asked").Int(quiz->Asked).Key("RightAnswers").Int(quiz->RightAnswers);
+  w.Key("ResumeState").Int(quiz->ResumeState).Key("Message");
+  Text(w, quiz->Message).Key("MessageStyle").Int(quiz->MessageStyle);
+  w.Key("RewardIndex").Int(quiz->RewardIndex).Key("AnimValue").Int(quiz->AnimValue);
+  w.Key("AnimTicks").Int(quiz->AnimTicks).Key("RewardExtraW").Int(quiz->RewardExtraW);
+  w.Key("RewardExtraH").Int(quiz->RewardExtraH).Key("Fireworks").BeginArray();
+  // Particles left in each slot; an empty slot counts 0.
+  for (const TFireWork* firework : quiz->Fireworks)
+    w.Int(firework ? static_cast<std::int64_t>(firework->Particles.size()) : 0);
+  w.EndArray().EndObject();
+}
+
 void WriteGame(TJsonWriter& w) {
   w.Key("game");
   if (!GameF || !GameF->Visible()) {
@@ -103,7 +162,12 @@ void WriteGame(TJsonWriter& w) {
     return;
   }
   w.BeginObject().Key("Mode").Int(GameF->Mode).Key("IsActive").Bool(GameF->IsActive);
-  w.Key("LastPlace").Int(GameF->LastPlace).Key("frames").Int(GameF->FramesRendered()).EndObject();
+  w.Key("LastPlace").Int(GameF->LastPlace).Key("frames").Int(GameF->FramesRendered());
+  WriteScroller(w, GameF->Scroller);
+  WriteWalker(w, GameF->Walker);
+  WriteSpeech(w, GameF->Speech);
+  WriteQuiz(w, GameF->Quiz);
+  w.EndObject();
 }
 
 }  // namespace
