@@ -4,8 +4,8 @@
 
 #include "Graphics.h"
 #include "SysUtils.h"
+#include "UBackBufferCanvas.h"
 #include "UMathGal.h"
-#include "UQuizCanvas.h"
 #include "USurfaceDX.h"
 #include "UVideoDXWin.h"
 
@@ -110,7 +110,8 @@ void TMathGal::PaintIntro() {
 void TMathGal::PaintMenu() {
   DrawBackground(Backgrounds[RangeIndex]);
   {
-    TQuizCanvas screen(*Video);
+    TBackBufferCanvas screen(*Video);
+    screen.Canvas.Brush.Style = bsClear;
     SetFont(screen.Canvas, kArialBlack, 15, true);
     screen.Canvas.Font.Color = clWhite;
     screen.Canvas.TextOut(50, 50, kMenuTitle);
@@ -139,7 +140,8 @@ bool TMathGal::NumbersArrived() const {
 
 void TMathGal::PaintLineQuestion() {
   DrawBackground(FramePicture);
-  TQuizCanvas screen(*Video);
+  TBackBufferCanvas screen(*Video);
+  screen.Canvas.Brush.Style = bsClear;
   TCanvas& canvas = screen.Canvas;
   canvas.Font.Name = kArialBlack;
   PaintScoreLine(canvas);
@@ -156,7 +158,8 @@ void TMathGal::PaintLineQuestion() {
 
 void TMathGal::PaintColumnQuestion() {
   DrawBackground(FramePicture);
-  TQuizCanvas screen(*Video);
+  TBackBufferCanvas screen(*Video);
+  screen.Canvas.Brush.Style = bsClear;
   TCanvas& canvas = screen.Canvas;
   canvas.Font.Name = kArialBlack;
   canvas.Pen.Width = 4;
@@ -226,7 +229,8 @@ void TMathGal::PaintRight() {
   DrawReward();
   if (RewardExtraW > 0) RewardExtraW -= 2;
   if (RewardExtraH > 0) RewardExtraH -= 2;
-  TQuizCanvas screen(*Video);
+  TBackBufferCanvas screen(*Video);
+  screen.Canvas.Brush.Style = bsClear;
   TCanvas& canvas = screen.Canvas;
   SetFont(canvas, kArial, canvas.Font.Size, true);
   PaintPrompt(canvas);
@@ -236,7 +240,8 @@ void TMathGal::PaintRight() {
 
 void TMathGal::PaintWrong() {
   DrawBackground(Backgrounds[RangeIndex]);
-  TQuizCanvas screen(*Video);
+  TBackBufferCanvas screen(*Video);
+  screen.Canvas.Brush.Style = bsClear;
   TCanvas& canvas = screen.Canvas;
   SetFont(canvas, kArial, canvas.Font.Size, true);
   PaintPrompt(canvas);

@@ -6,7 +6,7 @@ TBackBufferCanvas::TBackBufferCanvas(TVideoDX& video) : Video(video) {
   IDirectDrawSurface7* back = Video.GetBackBuffer();
   if (back == nullptr) return;
   HDC dc = nullptr;
-  if (back->GetDC(&dc) != DD_OK) return;
+  if (back->GetDC(&dc) != DD_OK || dc == nullptr) return;
   Dc = dc;
   Canvas.SetHandle(Dc);
 }
