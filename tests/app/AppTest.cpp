@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 
 #include "E2eSupport.h"
 #include "HeadlessBackend.h"
@@ -12,6 +14,8 @@
 #include "SysUtils.h"
 #include "UGameF.h"
 #include "UMainF.h"
+#include "UMathGal.h"
+#include "UPicScroll.h"
 #include "UVideoDXWin.h"
 #include "UWaitF.h"
 
@@ -161,4 +165,95 @@ TEST_F(ProgramTest, FramesArePresentedAtTheClientAreasScreenPosition) {
   EXPECT_EQ(size[0], GameF->Width());
   EXPECT_EQ(size[1], GameF->Height());
   EXPECT_TRUE(MainF->Visible());
+}
+
+namespace {
+
+// Runs the game window of a player "BUDI" and calls inGame once its showing
+// is built; the window is then closed with Esc.
+void InGameWindow(THeadlessBackend& backend, TNumbrinaProgram& program, const std::function<void()>& inGame) {
+  MainF->Roster->SelectPlayer("BUDI");
+  MainF->LoginDone = true;
+  int asked = 0;
+  backend.SetInputSource([&](THeadlessBackend& b) {
+    switch (asked++) {
+      case 0: b.PushKeyStroke(VK_RETURN); return true;  // the main screen opens the game window
+      case 1:
+        inGame();
+        b.PushKeyStroke(VK_ESCAPE);
+        return true;
+      default: return false;
+    }
+  });
+  program.Run();
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, PlacesAreStretchesOfTwoPicturesWithInclusiveBounds) {
+  const struct {
+    std::uint16_t current;
+    std::int32_t offset;
+    int place;
+  } cases[] = {
+      {1, 0, 0},     {1, 50, 0},    {1, 51, 255},  {1, 60, 255},  {1, 139, 255}, {1, 140, 1},
+      {1, 230, 1},   {1, 231, 255}, {1, 349, 255}, {1, 350, 2},   {1, 400, 2},   {3, 40, 255},
+      {3, 49, 255},  {3, 50, 3},    {3, 140, 3},   {3, 141, 255}, {3, 150, 255}, {0, 20, 255},
+      {0, 400, 255}, {2, 200, 255}, {2, 370, 255}, {4, 100, 255},
+  };
+  Start();
+  InGameWindow(Backend, *Program, [&] {
+    ASSERT_NE(GameF->Scroller, nullptr);
+    for (const auto& c : cases) {
+      GameF->Scroller->Current = c.current;
+      GameF->Scroller->Offset = c.offset;
+      EXPECT_EQ(GameF->PlaceAtWalker(), c.place) << "picture " << c.current << " offset " << c.offset;
+    }
+  });
+  EXPECT_EQ(PlaceRanges, (std::array<std::uint16_t, 4>{10, 100, 1000, 10000}));
+}
+
+TEST_F(ProgramTest, TheEndOfAnEffectTakesAResultScreenBackToItsQuestion) {
+  const struct {
+    std::uint32_t state;
+    TMPNotifyValues notice;
+    std::uint32_t after;
+  } cases[] = {
+      {4, TMPNotifyValues::nvSuccessful, 3},
+      {5, TMPNotifyValues::nvSuccessful, 3},
+      {4, TMPNotifyValues::nvAborted, 4},
+      {5, TMPNotifyValues::nvSuperseded, 5},
+      {4, TMPNotifyValues::nvFailure, 4},
+  };
+  Start();
+  InGameWindow(Backend, *Program, [&] {
+    TMathGal& quiz = *GameF->Quiz;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.state);
+      quiz.State = c.state;
+      quiz.ResumeState = 3;
+      quiz.Answer = "12";
+      quiz.Asked = 5;
+      MainF->MediaPlayer2.NotifyValue = c.notice;
+      MainF->MediaPlayer2Notify(&MainF->MediaPlayer2);
+      EXPECT_EQ(quiz.State, c.after);
+      EXPECT_EQ(quiz.Answer, c.after == 3 ? "" : "12") << "the same question, typed afresh";
+      EXPECT_EQ(quiz.Asked, 5);
+    }
+  });
+}
+
+TEST_F(ProgramTest, KeysReachingTheGameWindowWithoutItsObjectsAreIgnored) {
+  Start();
+  InGameWindow(Backend, *Program, [] {});
+  ASSERT_EQ(GameF->Scroller, nullptr);
+  ASSERT_EQ(GameF->Quiz, nullptr);
+  for (std::uint16_t key : {VK_LEFT, VK_RIGHT, VK_RETURN, VK_UP, std::uint16_t{'1'}, VK_ESCAPE}) {
+    std::uint16_t pressed = key;
+    GameF->FormKeyDown(pressed, {});
+    GameF->FormKeyUp(pressed, {});
+  }
+  EXPECT_EQ(GameF->Mode, 0);
+  EXPECT_TRUE(MainF->Visible());
+  EXPECT_FALSE(GameF->Visible());
 }
