@@ -100,3 +100,33 @@ TEST(Failures, ARosterThatCannotBeWrittenIsReportedAndTheMainScreenStaysOpen) {
   EXPECT_EQ(state["roster"]["players"][0]["Name"].AsString(), "BUDI");
   EXPECT_TRUE(std::filesystem::is_directory(folder.File("KIDKB.DAT")));
 }
+
+TEST(Failures, AFileOfTheGameWindowThatCannotBeReadIsReportedAndWhatWasBuiltIsFreed) {
+  const struct {
+    const char* missing;
+    int made;  // surfaces made before the failure
+  } cases[] = {{"03rumah2.jpg", 1}, {"Kid.VKT", 5}, {"kata2.txt", 20}, {"Reward.VKT", 20}, {"Frame.jpg", 28}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    TGameFolder folder;
+    folder.Remove(c.missing);
+    const auto run = folder.Run("type budi\nkey Enter\nkey Enter\nframes 2\nkey Right\nstate\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Boxes, std::vector<std::string>{std::string("Cannot open file ") + c.missing});
+    const auto& state = run.States.at(0);
+    EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());
+    EXPECT_FALSE(state["windows"]["GameF"]["visible"].AsBool());
+    EXPECT_FALSE(state["windows"]["WaitF"]["visible"].AsBool());
+    EXPECT_EQ(state["active"].AsString(), "MainF");
+    const auto bytes = folder.Read("LOG.txt");
+    const std::string log(bytes.begin(), bytes.end());
+    const auto count = [&log](const std::string& part) {
+      std::size_t n = 0;
+      for (std::size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("\" [CREATE]"), static_cast<std::size_t>(c.made));
+    EXPECT_EQ(count("\" [DESTROY]"), static_cast<std::size_t>(c.made)) << "every surface made is freed";
+    EXPECT_EQ(log.substr(log.size() - 19), "VideoDX [DESTROY]\r\n");
+  }
+}
