@@ -134,8 +134,7 @@ void THeadlessBackend::SaveScreenshot(TBackendWindow window, const std::string& 
 
 bool THeadlessBackend::HasPendingEvents() const {
   if (!Events.empty()) return true;
-  std::lock_guard lock(PostedLock);
-  return !PostedCalls.empty();
+  return !PostedCalls.Empty();
 }
 
 // --- Windows -----------------------------------------------------------------
@@ -203,13 +202,7 @@ bool THeadlessBackend::PollEvent(TBackendEvent& event) {
     Events.pop_front();
     return true;
   }
-  std::lock_guard lock(PostedLock);
-  if (PostedCalls.empty()) return false;
-  event = TBackendEvent();
-  event.Kind = TEventKind::Posted;
-  event.Call = std::move(PostedCalls.front());
-  PostedCalls.pop_front();
-  return true;
+  return PostedCalls.TakeEvent(event);
 }
 
 TWaitResult THeadlessBackend::WaitEvent(std::uint64_t deadlineMs) {
@@ -231,8 +224,7 @@ bool THeadlessBackend::TakeIdleCycle() {
 }
 
 void THeadlessBackend::Post(std::function<void()> call) {
-  std::lock_guard lock(PostedLock);
-  PostedCalls.push_back(std::move(call));
+  PostedCalls.Push(std::move(call));
 }
 
 // --- Boxes -------------------------------------------------------------------

@@ -14,11 +14,11 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Backend.h"
+#include "PostedCalls.h"
 
 class THeadlessBackend : public TBackend {
  public:
@@ -121,8 +121,7 @@ class THeadlessBackend : public TBackend {
   TBackendWindow NextWindow = 1;
   TBackendWindow Focused = 0;
   std::deque<TBackendEvent> Events;
-  mutable std::mutex PostedLock;  // Post() may come from another thread
-  std::deque<std::function<void()>> PostedCalls;
+  TPostedCalls PostedCalls;  // Post() may come from another thread
   std::deque<bool> ConfirmAnswers;
   std::vector<TBoxRecord> BoxLog;
   std::function<void(const TBoxRecord&)> BoxListener;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <string_view>
 
+#include "PostedCalls.h"
 #include "SdlKeys.h"
 #include "SysUtils.h"
 #include "Win1252.h"
@@ -83,8 +83,7 @@ class TSdlBackend : public TBackend {
 
   std::map<TBackendWindow, TWindow> Windows;
   std::deque<TBackendEvent> Pending;
-  std::mutex PostedLock;
-  std::deque<std::function<void()>> PostedCalls;
+  TPostedCalls PostedCalls;
   Uint32 PostedEventType = 0;
   int Scale = 1;
   TPoint Desktop{640, 480};
@@ -366,21 +365,12 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
     Pending.pop_front();
     return true;
   }
-  std::lock_guard lock(PostedLock);
-  if (PostedCalls.empty()) return false;
-  event = TBackendEvent();
-  event.Kind = TEventKind::Posted;
-  event.Call = std::move(PostedCalls.front());
-  PostedCalls.pop_front();
-  return true;
+  return PostedCalls.TakeEvent(event);
 }
 
 TWaitResult TSdlBackend::WaitEvent(std::uint64_t deadlineMs) {
   if (!Pending.empty()) return TWaitResult::Ready;
-  {
-    std::lock_guard lock(PostedLock);
-    if (!PostedCalls.empty()) return TWaitResult::Ready;
-  }
+  if (!PostedCalls.Empty()) return TWaitResult::Ready;
   SDL_Event e;
   if (deadlineMs == UINT64_MAX) {
     if (SDL_WaitEvent(&e)) Translate(e);
@@ -394,10 +384,7 @@ TWaitResult TSdlBackend::WaitEvent(std::uint64_t deadlineMs) {
 }
 
 void TSdlBackend::Post(std::function<void()> call) {
-  {
-    std::lock_guard lock(PostedLock);
-    PostedCalls.push_back(std::move(call));
-  }
+  PostedCalls.Push(std::move(call));
   // Wakes a waiting loop; the call itself is taken from PostedCalls.
   SDL_Event wake{};
   wake.type = PostedEventType;
