@@ -50,9 +50,20 @@ void OpenAndPlay(benchmark::State& state, const std::string& fileName) {
 }
 
 void BM_OpenAndPlayOgg30s(benchmark::State& state) { OpenAndPlay(state, Files().Ogg); }
+
+// A door tune as the game ships it, from the build's game folder.
+void BM_OpenAndPlayShippedDoorTune(benchmark::State& state) {
+  const std::string tune = std::string(NUMBRINA_GAME_DIR) + "/Kucing.ogg";
+  if (!std::filesystem::exists(tune)) {
+    state.SkipWithError("the game's data has not been built");
+    return;
+  }
+  OpenAndPlay(state, tune);
+}
 void BM_OpenAndPlayMidi(benchmark::State& state) { OpenAndPlay(state, Files().Midi); }
 
 BENCHMARK(BM_OpenAndPlayOgg30s)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndPlayShippedDoorTune)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenAndPlayMidi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
