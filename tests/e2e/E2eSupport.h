@@ -1,8 +1,10 @@
 #pragma once
 // A game folder for one end-to-end test, made by the test itself (song list,
 // pictures, the child's bundle), and a run of the scripted driver in it.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,40 @@ class TGameFolder {
   void WriteGameWindowData() const;
 
   std::filesystem::path Dir;
+};
+
+// The driver started on pipes in a game folder, for scripts whose next
+// commands depend on what the program has shown (a question's answer).
+// Every read has a time limit, so a driver that hangs fails the test.
+class TDriverSession {
+ public:
+  explicit TDriverSession(const TGameFolder& folder);
+  // Ends the driver if it still runs.
+  ~TDriverSession();
+  TDriverSession(const TDriverSession&) = delete;
+  TDriverSession& operator=(const TDriverSession&) = delete;
+
+  // Sends script lines; a missing final newline is added.
+  void Send(const std::string& commands);
+  // The next printed line that is not a box; throws std::runtime_error when
+  // none comes in time or the driver has ended.
+  std::string ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Sends "state" and reads its line.
+  TJsonValue State();
+  // Ends the script and waits for the driver: its exit status, -1 when it
+  // did not end in time or was killed.
+  int Finish(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  const std::vector<std::string>& Boxes() const { return FBoxes; }
+  // What the driver wrote to standard error so far.
+  std::string Errors() const;
+
+ private:
+  pid_t Pid = -1;
+  int Input = -1, Output = -1;
+  std::string Pending;
+  std::vector<std::string> FBoxes;
+  std::filesystem::path ErrorFile;
 };
 
 // A mono 16-bit WAV of a quiet tone.
