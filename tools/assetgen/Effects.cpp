@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CairoRaster.h"
+#include "CommandLines.h"
 
 namespace assetgen {
 
@@ -28,15 +29,7 @@ PcmSound SynthesiseEffect(const std::string& description) {
   sound.Rate = kEffectRate;
   std::vector<std::int16_t>& samples = sound.Samples;
   std::minstd_rand noise(7);
-  std::istringstream lines(description);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> command)) continue;
+  ForEachCommandLine(description, [&](int number, const std::string& command, std::istringstream& in) {
     const std::string where = "line " + std::to_string(number) + ": ";
     if (command == "rest") {
       double seconds = 0;
@@ -63,7 +56,7 @@ PcmSound SynthesiseEffect(const std::string& description) {
     } else {
       throw ToolError(where + "unknown command \"" + command + "\"");
     }
-  }
+  });
   if (samples.empty()) throw ToolError("the effect makes no sound");
   return sound;
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "CommandLines.h"
 #include "DoorSpots.h"
 #include "ImageFiles.h"
 #include "CairoRaster.h"
@@ -55,15 +56,7 @@ void DrawWrapped(const Raster& strip, const std::filesystem::path& file, const S
 
 std::vector<Placement> ParseLayout(const std::string& text) {
   std::vector<Placement> out;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> command)) continue;
+  ForEachCommandLine(text, [&](int number, const std::string& command, std::istringstream& in) {
     Placement p;
     p.Line = number;
     if (command == "draw") {
@@ -82,7 +75,7 @@ std::vector<Placement> ParseLayout(const std::string& text) {
     }
     ReadOptions(in, p);
     out.push_back(p);
-  }
+  });
   return out;
 }
 
