@@ -34,10 +34,16 @@ path Fixture(const std::string& name) { return Disk->Folder() / name; }
 // Records every notice a player receives.
 struct TNoticeLog {
   std::vector<TMPNotifyValues> Values;
-  void Attach(TMediaPlayer& player) {
+  explicit TNoticeLog(TMediaPlayer& player) {
     player.OnNotify = [this](TMediaPlayer* sender) { Values.push_back(sender->NotifyValue); };
   }
 };
+
+// Opens a fixture file on a player.
+void OpenFixture(TMediaPlayer& player, const std::string& name) {
+  player.FileName = Fixture(name).string();
+  player.Open();
+}
 
 // Delivers queued notices until done() holds or a few seconds pass.
 bool DeliverUntil(const std::function<bool()>& done) {
@@ -95,8 +101,7 @@ TEST_F(MediaPlayer, EachFormatOpensOnTheDeviceOfItsExtensionAndSounds) {
 TEST_F(MediaPlayer, StopSilencesTheOutputAndPlayStartsAgain) {
   WriteToneWav(Fixture("long.wav"), 10.0);
   TMediaPlayer player;
-  player.FileName = Fixture("long.wav").string();
-  player.Open();
+  OpenFixture(player, "long.wav");
   player.Play();
   EXPECT_GT(PeakDuring(300ms), 1000);
 
@@ -113,10 +118,8 @@ TEST_F(MediaPlayer, StopSilencesTheOutputAndPlayStartsAgain) {
 TEST_F(MediaPlayer, APieceThatPlaysToItsEndReportsSuccess) {
   WriteToneWav(Fixture("short.wav"), 0.25);
   TMediaPlayer player;
-  TNoticeLog log;
-  log.Attach(player);
-  player.FileName = Fixture("short.wav").string();
-  player.Open();
+  TNoticeLog log(player);
+  OpenFixture(player, "short.wav");
   player.Notify = true;
   player.Play();
   EXPECT_FALSE(player.Notify) << "a request for notice serves one command";
@@ -157,10 +160,8 @@ TEST_F(MediaPlayer, APlayCutOffBeforeItsEndReportsWhatEndedIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TMediaPlayer player;
-    TNoticeLog log;
-    log.Attach(player);
-    player.FileName = Fixture("long.wav").string();
-    player.Open();
+    TNoticeLog log(player);
+    OpenFixture(player, "long.wav");
     player.Notify = true;
     player.Play();
     c.action(player);
@@ -203,8 +204,7 @@ TEST_F(MediaPlayer, AFileThatCannotBeOpenedRaisesTheDeviceErrorAndLeavesThePlaye
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TMediaPlayer player;
-    TNoticeLog log;
-    log.Attach(player);
+    TNoticeLog log(player);
     player.FileName = c.file;
     player.Notify = true;
     try {
@@ -226,9 +226,8 @@ TEST_F(MediaPlayer, TwoPlayersPlayAtOnceWithoutFighting) {
   WriteToneWav(Fixture("long.wav"), 10.0);
   WriteToneWav(Fixture("short.wav"), 0.25, 880.0);
   TMediaPlayer music, effect;
-  TNoticeLog musicLog, effectLog;
-  musicLog.Attach(music);
-  effectLog.Attach(effect);
+  TNoticeLog musicLog(music);
+  TNoticeLog effectLog(effect);
   music.FileName = Fixture("long.wav").string();
   effect.FileName = Fixture("short.wav").string();
   music.Open();
@@ -261,10 +260,8 @@ TEST_F(MediaNotices, APosterCarriesNoticesToTheMainLoop) {
   };
   WriteToneWav(Fixture("short.wav"), 0.25);
   TMediaPlayer player;
-  TNoticeLog log;
-  log.Attach(player);
-  player.FileName = Fixture("short.wav").string();
-  player.Open();
+  TNoticeLog log(player);
+  OpenFixture(player, "short.wav");
 
   // A notice queued before the poster exists is handed over when it is set.
   player.Notify = true;
