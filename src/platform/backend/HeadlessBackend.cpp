@@ -16,22 +16,22 @@ TBackendWindow THeadlessBackend::Target(TBackendWindow window) const { return wi
 
 void THeadlessBackend::PushEvent(TBackendEvent event) { Events.push_back(std::move(event)); }
 
-void THeadlessBackend::PushKeyDown(std::uint16_t key, TShiftState shift, TBackendWindow window) {
+void THeadlessBackend::PushKey(TEventKind kind, std::uint16_t key, TShiftState shift,
+                               TBackendWindow window) {
   TBackendEvent event;
-  event.Kind = TEventKind::KeyDown;
+  event.Kind = kind;
   event.Window = Target(window);
   event.Key = key;
   event.Shift = shift;
   PushEvent(std::move(event));
 }
 
+void THeadlessBackend::PushKeyDown(std::uint16_t key, TShiftState shift, TBackendWindow window) {
+  PushKey(TEventKind::KeyDown, key, shift, window);
+}
+
 void THeadlessBackend::PushKeyUp(std::uint16_t key, TShiftState shift, TBackendWindow window) {
-  TBackendEvent event;
-  event.Kind = TEventKind::KeyUp;
-  event.Window = Target(window);
-  event.Key = key;
-  event.Shift = shift;
-  PushEvent(std::move(event));
+  PushKey(TEventKind::KeyUp, key, shift, window);
 }
 
 void THeadlessBackend::PushChar(char ch, TBackendWindow window) {

@@ -115,6 +115,7 @@ class THeadlessBackend : public TBackend {
  private:
   TWindowState& State(TBackendWindow window);
   TBackendWindow Target(TBackendWindow window) const;
+  void PushKey(TEventKind kind, std::uint16_t key, TShiftState shift, TBackendWindow window);
   void RecordBox(TBoxRecord record);
 
   std::map<TBackendWindow, TWindowState> WindowList;

@@ -74,6 +74,8 @@ class TSdlBackend : public TBackend {
 
   TWindow* Find(TBackendWindow window);
   void Translate(const SDL_Event& e);
+  // Queues a typed character for a window.
+  void PushTyped(Uint32 windowId, char ch);
   void Push(TEventKind kind, TBackendWindow window);
   void Redraw(TWindow& w);
   void ApplyCursor(const TWindow& w);
@@ -298,23 +300,12 @@ void TSdlBackend::Translate(const SDL_Event& e) {
       event.Shift = ShiftStateOf(e.key.keysym.mod);
       Pending.push_back(event);
       char control = ControlCharacterOf(key);
-      if (e.type == SDL_KEYDOWN && control && !event.Shift.Ctrl && !event.Shift.Alt) {
-        TBackendEvent typed;
-        typed.Kind = TEventKind::Char;
-        typed.Window = e.key.windowID;
-        typed.Char = control;
-        Pending.push_back(typed);
-      }
+      if (e.type == SDL_KEYDOWN && control && !event.Shift.Ctrl && !event.Shift.Alt)
+        PushTyped(e.key.windowID, control);
       return;
     }
     case SDL_TEXTINPUT:
-      for (char ch : Utf8ToWin1252(e.text.text)) {
-        TBackendEvent typed;
-        typed.Kind = TEventKind::Char;
-        typed.Window = e.text.windowID;
-        typed.Char = ch;
-        Pending.push_back(typed);
-      }
+      for (char ch : Utf8ToWin1252(e.text.text)) PushTyped(e.text.windowID, ch);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -355,6 +346,14 @@ void TSdlBackend::Translate(const SDL_Event& e) {
     }
     default: return;
   }
+}
+
+void TSdlBackend::PushTyped(Uint32 windowId, char ch) {
+  TBackendEvent typed;
+  typed.Kind = TEventKind::Char;
+  typed.Window = windowId;
+  typed.Char = ch;
+  Pending.push_back(typed);
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
