@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, when any is missing.
 # Used by both README commands and by CI. Safe to run again: it only installs what is absent.
+#   scripts/setup.sh          what building and playing need
+#   scripts/setup.sh --test   also what the tests need (web toolchain, browser, package checks)
 set -euo pipefail
 
 PACKAGES=(
@@ -16,7 +18,18 @@ PACKAGES=(
   libcairo2-dev librsvg2-dev fluidsynth libfluidsynth3 timgm6mb-soundfont vorbis-tools
   # a display server for windowed tests, message boxes under it, screenshots
   xvfb xfonts-base x11-apps imagemagick xdg-utils xdotool
+  # compiler cache shared by the build trees
+  ccache
 )
+
+if [ "${1:-}" = "--test" ]; then
+  PACKAGES+=(
+    # the web edition and its browser tests
+    emscripten libstb-dev python3-fonttools chromium chromium-driver python3-selenium
+    # checks of the installed layout and the Debian package
+    dpkg-dev lintian desktop-file-utils appstream
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
