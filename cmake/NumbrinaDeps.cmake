@@ -23,11 +23,22 @@ function(numbrina_test name)
                        PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endfunction()
 
-# numbrina_library(NAME DEPS ...): the library of one folder, built from every
-# .cpp in it, linked to the folders and libraries it stands on.
+# numbrina_library(NAME DEPS ... [NATIVE_ONLY files...]): the library of one
+# folder, built from every .cpp in it, linked to the folders and libraries it
+# stands on. A piece with a web variant keeps the native file in the folder and
+# names it under NATIVE_ONLY; the web variant lives in the folder's web/
+# subfolder behind the same header. The web build (Emscripten) leaves the
+# NATIVE_ONLY files out and adds web/*.cpp; the native build never sees web/.
 function(numbrina_library name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;NATIVE_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(native ${L_NATIVE_ONLY})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${native})
+    endforeach()
+    file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.cpp)
+    list(APPEND sources ${web_sources})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
