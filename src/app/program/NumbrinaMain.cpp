@@ -1,14 +1,16 @@
-// The game on real windows, in the current working folder.
+// The game on real windows, in its play folder (see PlayFolder.h).
 #include <iostream>
 
 #include "DDrawDisplay.h"
 #include "Numbrina.h"
+#include "PlayFolder.h"
 #include "SdlBackend.h"
 #include "SysUtils.h"
 
 int main() {
   std::unique_ptr<TBackend> backend;
   try {
+    EnterPlayFolder();
     backend = CreateSdlBackend();
   } catch (const Exception& error) {
     std::cerr << "numbrina: " << error.Message() << '\n';
