@@ -18,10 +18,12 @@ build=$(cd "$2" && pwd)
 work=$(mktemp -d)
 xvfb=""
 game=""
+lintian=""
 
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$lintian" ] && kill "$lintian" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -153,9 +155,9 @@ check_deb() {
   deb="$work/package/numbrina_${version}_amd64.deb"
   [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/package")"
   dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "library dependencies missing: $(dpkg-deb -f "$deb" Depends)"
-  lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
-    fail "lintian: $(cat "$work/lintian.log")"
-  sed 's/^/lintian: /' "$work/lintian.log"
+  # lintian reads the package while the extracted copy is played (the play mostly waits).
+  lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 &
+  lintian=$!
   dpkg-deb -c "$deb" >"$work/contents"
   for file in ./usr/bin/numbrina ./usr/share/numbrina/SongList.txt ./usr/share/applications/numbrina.desktop \
     ./usr/share/metainfo/ ./usr/share/icons/hicolor/256x256/apps/numbrina.png ./usr/share/doc/numbrina/copyright; do
@@ -164,6 +166,11 @@ check_deb() {
   dpkg-deb -x "$deb" "$work/root"
   start_xvfb
   check_plays "$work/root/usr"
+  local status=0
+  wait "$lintian" || status=$?
+  lintian=""
+  sed 's/^/lintian: /' "$work/lintian.log"
+  [ "$status" -eq 0 ] || fail "lintian found errors (status $status)"
 }
 
 check_metadata() {
