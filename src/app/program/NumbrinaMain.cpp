@@ -1,4 +1,4 @@
-// The game on real windows, in its play folder (see PlayFolder.h).
+// The game on real windows, in the current working folder.
 #include <iostream>
 
 #include "DDrawDisplay.h"
@@ -10,8 +10,14 @@
 int main() {
   std::unique_ptr<TBackend> backend;
   try {
-    EnterPlayFolder();
     backend = CreateSdlBackend();
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << '\n';
+    return 1;
+  }
+  // An installed game plays in the user's own folder, prepared here.
+  try {
+    EnterPlayFolder();
   } catch (const Exception& error) {
     std::cerr << "numbrina: " << error.Message() << '\n';
     return 1;
