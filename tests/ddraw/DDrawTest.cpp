@@ -249,6 +249,30 @@ TEST_F(DDrawTest, StretchedCopiesAreNearestNeighbour) {
   }
 }
 
+// A slight enlargement, as of a picture onto the window, is copied as long
+// runs of columns; every pixel still comes from the nearest source pixel.
+TEST_F(DDrawTest, SlightStretchesTakeEveryPixelFromTheNearestSourcePixel) {
+  for (const bool keyed : {false, true}) {
+    TComPtr<IDirectDrawSurface7> source = Patterned(40, 3);
+    source->Pixels().At(17, 1) = 0;
+    ASSERT_EQ(SetKey(source.Get(), clBlack), DD_OK);
+    TComPtr<IDirectDrawSurface7> dest = Offscreen(50, 6);
+    std::fill(dest->Pixels().Pixels.begin(), dest->Pixels().Pixels.end(), kBlue);
+    const TRect s{0, 0, 40, 3}, d{2, 1, 43, 5};
+    const DDBLTFX fx = KeyFx(clBlack);
+    ASSERT_EQ(dest->Blt(&d, source.Get(), &s, keyed ? DDBLT_KEYSRC : 0, keyed ? &fx : nullptr), DD_OK);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 50; ++x) {
+        std::uint32_t expected = kBlue;
+        if (x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom) {
+          expected = source->Pixels().At((x - d.Left) * 40 / 41, (y - d.Top) * 3 / 4);
+          if (keyed && expected == 0) expected = kBlue;
+        }
+        EXPECT_EQ(dest->Pixels().At(x, y), expected) << (keyed ? "keyed" : "opaque") << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(DDrawTest, RectanglesOutsideTheirSurfaceAreInvalidAndEmptyOnesCopyNothing) {
   struct Case {
     const char* what;
