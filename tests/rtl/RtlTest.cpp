@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Classes.h"
 #include "RtlSystem.h"
@@ -78,6 +82,35 @@ TEST(FileStream, MissingFileGivesCannotOpenFileWithItsName) {
   }
   TStringList list;
   EXPECT_THROW(list.LoadFromFile("no-such-file.txt"), EFOpenError);
+}
+
+TEST(FileStream, ANamedPipeAFolderOrAHugeFileIsRefusedWithoutWaiting) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("numbrina_rtl_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder");
+  const std::string pipe = (dir / "pipe").string(), folder = (dir / "folder").string();
+  const std::string huge = (dir / "huge.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::ofstream(huge) << "a\nb\n";
+  std::filesystem::resize_file(huge, kMaxWholeFileSize + 1);  // sparse: no real bytes written
+  for (const std::string& name : {pipe, folder}) {
+    SCOPED_TRACE(name);
+    try {
+      TFileStream s(name, TFileMode::OpenRead);
+      ADD_FAILURE() << "opened";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), "Cannot open file " + name);
+    }
+    EXPECT_THROW(TFileStream(name, TFileMode::Create), EFCreateError);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  TStringList list;
+  EXPECT_THROW(list.LoadFromFile(pipe), EFOpenError);
+  EXPECT_THROW(list.LoadFromFile(huge), EFOpenError);
+  std::filesystem::resize_file(huge, 4);
+  list.LoadFromFile(huge);
+  EXPECT_EQ(list.Items(), (std::vector<std::string>{"a", "b"}));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FileStream, ShortReadIsAStreamReadError) {

@@ -291,15 +291,13 @@ void TSdlBackend::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      std::uint16_t key = VirtualKeyOf(e.key.keysym.sym);
-      if (!key) return;
       TBackendEvent event;
       event.Kind = e.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
       event.Window = e.key.windowID;
-      event.Key = key;
+      event.Key = VirtualKeyOf(e.key.keysym);
       event.Shift = ShiftStateOf(e.key.keysym.mod);
       Pending.push_back(event);
-      char control = ControlCharacterOf(key);
+      char control = ControlCharacterOf(event.Key);
       if (e.type == SDL_KEYDOWN && control && !event.Shift.Ctrl && !event.Shift.Alt)
         PushTyped(e.key.windowID, control);
       return;
