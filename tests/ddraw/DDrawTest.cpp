@@ -121,6 +121,20 @@ TEST_F(DDrawTest, NewSurfacesAreBlackOfTheRequestedSize) {
   EXPECT_EQ(format.dwRGBBitCount, 32u);
 }
 
+// A back buffer is made anew for every frame, in the memory of the one
+// before: it must still start black, whatever was drawn there.
+TEST_F(DDrawTest, SurfacesMadeAgainAreBlackWhateverTheOneBeforeHeld) {
+  for (int frame = 0; frame < 3; ++frame) {
+    TComPtr<IDirectDrawSurface7> surface = Offscreen(5, 3);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->Pixels().Pixels, std::vector<std::uint32_t>(15, 0u)) << "frame " << frame;
+    TComPtr<IDirectDrawSurface7> drawn = Patterned(5, 3);
+    ASSERT_EQ(surface->Blt(nullptr, drawn.Get(), nullptr, 0, nullptr), DD_OK);
+  }
+  TComPtr<IDirectDrawSurface7> other = Offscreen(3, 5);
+  EXPECT_EQ(other->Pixels().Pixels, std::vector<std::uint32_t>(15, 0u)) << "another size";
+}
+
 TEST_F(DDrawTest, CreateSurfaceRefusals) {
   struct Case {
     const char* what;

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DDrawDisplay.h"
 #include "Numbrina.h"
+#include "PlayFolder.h"
 #include "SdlBackend.h"
 #include "SysUtils.h"
 
@@ -17,6 +18,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<TBackend> backend;
   try {
     backend = CreateSdlBackend(options);
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << '\n';
+    return 1;
+  }
+  // An installed game plays in the user's own folder, prepared here.
+  try {
+    EnterPlayFolder();
   } catch (const Exception& error) {
     std::cerr << "numbrina: " << error.Message() << '\n';
     return 1;
