@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "E2eSupport.h"
+#include "FailingAllocations.h"
 #include "HeadlessBackend.h"
+#include "JpegCodec.h"
 #include "MediaErrors.h"
 #include "Numbrina.h"
 #include "SysUtils.h"
@@ -256,4 +258,35 @@ TEST_F(ProgramTest, KeysReachingTheGameWindowWithoutItsObjectsAreIgnored) {
   EXPECT_EQ(GameF->Mode, 0);
   EXPECT_TRUE(MainF->Visible());
   EXPECT_FALSE(GameF->Visible());
+}
+
+TEST_F(ProgramTest, RunningOutOfMemoryWhileAShowingIsBuiltIsReportedAndLeadsBackToTheMainScreen) {
+  // The first picture of the panorama takes 12 MB once decoded: more than
+  // the memory left.
+  Folder.Write("02rumah1.jpg", EncodeJpeg(TPixelImage(2000, 1500, 0x336699), 90));
+  Start();
+  MainF->Roster->SelectPlayer("BUDI");
+  MainF->LoginDone = true;
+  int asked = 0;
+  Backend.SetInputSource([&](THeadlessBackend& b) {
+    switch (asked++) {
+      case 0:
+        FailAllocationsFrom(8 * 1024 * 1024);
+        b.PushKeyStroke(VK_RETURN);
+        return true;
+      case 1:
+        FailAllocationsFrom(0);
+        b.AllowIdleCycles(2);
+        return true;
+      default: return false;
+    }
+  });
+  Program->Run();
+  FailAllocationsFrom(0);
+  ASSERT_EQ(Backend.Boxes().size(), 1u);
+  EXPECT_EQ(Backend.Boxes()[0].Text, "Out of memory");
+  EXPECT_TRUE(MainF->Visible());
+  EXPECT_FALSE(GameF->Visible());
+  EXPECT_FALSE(WaitF->Visible());
+  EXPECT_EQ(GameF->Scroller, nullptr) << "what was built is freed";
 }
