@@ -6,9 +6,14 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "Dialogs.h"
 #include "E2eSupport.h"
+#include "FailingAllocations.h"
 #include "HeadlessBackend.h"
+#include "JpegCodec.h"
 #include "MediaErrors.h"
 #include "Numbrina.h"
 #include "SysUtils.h"
@@ -29,7 +34,13 @@ class ProgramTest : public ::testing::Test {
   void Start() {
     if (Previous.empty()) Previous = std::filesystem::current_path();
     std::filesystem::current_path(Folder.Path());
-    Program = std::make_unique<TNumbrinaProgram>(Backend);
+    // A box is recorded and closed with Enter, as the scripted driver does.
+    Program = std::make_unique<TNumbrinaProgram>(Backend, [this](TApplication& app) {
+      app.OnMessageBox = [this](TMessageForm& box) {
+        Boxes.push_back(box.Text());
+        Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+      };
+    });
   }
   void TearDown() override {
     Program.reset();
@@ -40,6 +51,7 @@ class ProgramTest : public ::testing::Test {
   THeadlessBackend Backend;
   std::unique_ptr<TNumbrinaProgram> Program;
   std::filesystem::path Previous;
+  std::vector<std::string> Boxes;
 };
 
 }  // namespace
@@ -256,4 +268,34 @@ TEST_F(ProgramTest, KeysReachingTheGameWindowWithoutItsObjectsAreIgnored) {
   EXPECT_EQ(GameF->Mode, 0);
   EXPECT_TRUE(MainF->Visible());
   EXPECT_FALSE(GameF->Visible());
+}
+
+TEST_F(ProgramTest, RunningOutOfMemoryWhileAShowingIsBuiltIsReportedAndLeadsBackToTheMainScreen) {
+  // The first picture of the panorama takes 12 MB once decoded: more than
+  // the memory left.
+  Folder.Write("02rumah1.jpg", EncodeJpeg(TPixelImage(2000, 1500, 0x336699), 90));
+  Start();
+  MainF->Roster->SelectPlayer("BUDI");
+  MainF->LoginDone = true;
+  int asked = 0;
+  Backend.SetInputSource([&](THeadlessBackend& b) {
+    switch (asked++) {
+      case 0:
+        FailAllocationsFrom(8 * 1024 * 1024);
+        b.PushKeyStroke(VK_RETURN);
+        return true;
+      case 1:
+        FailAllocationsFrom(0);
+        b.AllowIdleCycles(2);
+        return true;
+      default: return false;
+    }
+  });
+  Program->Run();
+  FailAllocationsFrom(0);
+  EXPECT_EQ(Boxes, std::vector<std::string>{"Out of memory"});
+  EXPECT_TRUE(MainF->Visible());
+  EXPECT_FALSE(GameF->Visible());
+  EXPECT_FALSE(WaitF->Visible());
+  EXPECT_EQ(GameF->Scroller, nullptr) << "what was built is freed";
 }
