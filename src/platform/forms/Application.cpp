@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -93,7 +94,7 @@ void TApplication::ShowException(const std::exception& error) {
   // Running out of memory is the platform's out-of-memory error.
   if (dynamic_cast<const std::bad_alloc*>(&error)) return ShowException(EOutOfMemory());
   auto* platformError = dynamic_cast<const Exception*>(&error);
-  FBackend.ErrorBox(Title, platformError ? platformError->Message() : std::string(error.what()));
+  ShowErrorBox(platformError ? platformError->Message() : std::string(error.what()));
 }
 
 // --- The message loop -----------------------------------------------------------
@@ -148,7 +149,9 @@ void TApplication::HandleMessage() {
   if (FHalted) throw EApplicationHalt{};
   if (ProcessMessage()) return;
   UpdateForms();
-  if (FBackend.TakeIdleCycle()) {
+  const bool idleHeld = std::any_of(ModalStack.begin(), ModalStack.end(),
+                                    [](const TForm* form) { return !form->IdleWhileModal; });
+  if (!idleHeld && FBackend.TakeIdleCycle()) {
     Idle();
   } else {
     Wait();
