@@ -6,8 +6,6 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "Dialogs.h"
 #include "E2eSupport.h"
@@ -31,16 +29,10 @@ using e2e::ToneWav;
 // The program on the headless backend, in a game folder of its own.
 class ProgramTest : public ::testing::Test {
  protected:
-  void Start() {
+  void Start(const std::function<void(TApplication&)>& prepare = {}) {
     if (Previous.empty()) Previous = std::filesystem::current_path();
     std::filesystem::current_path(Folder.Path());
-    // A box is recorded and closed with Enter, as the scripted driver does.
-    Program = std::make_unique<TNumbrinaProgram>(Backend, [this](TApplication& app) {
-      app.OnMessageBox = [this](TMessageForm& box) {
-        Boxes.push_back(box.Text());
-        Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
-      };
-    });
+    Program = std::make_unique<TNumbrinaProgram>(Backend, prepare);
   }
   void TearDown() override {
     Program.reset();
@@ -51,7 +43,6 @@ class ProgramTest : public ::testing::Test {
   THeadlessBackend Backend;
   std::unique_ptr<TNumbrinaProgram> Program;
   std::filesystem::path Previous;
-  std::vector<std::string> Boxes;
 };
 
 }  // namespace
@@ -274,7 +265,13 @@ TEST_F(ProgramTest, RunningOutOfMemoryWhileAShowingIsBuiltIsReportedAndLeadsBack
   // The first picture of the panorama takes 12 MB once decoded: more than
   // the memory left.
   Folder.Write("02rumah1.jpg", EncodeJpeg(TPixelImage(2000, 1500, 0x336699), 90));
-  Start();
+  std::vector<std::string> boxes;
+  Start([&](TApplication& app) {
+    app.OnMessageBox = [&](TMessageForm& box) {
+      boxes.push_back(box.Text());
+      Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+    };
+  });
   MainF->Roster->SelectPlayer("BUDI");
   MainF->LoginDone = true;
   int asked = 0;
@@ -293,7 +290,7 @@ TEST_F(ProgramTest, RunningOutOfMemoryWhileAShowingIsBuiltIsReportedAndLeadsBack
   });
   Program->Run();
   FailAllocationsFrom(0);
-  EXPECT_EQ(Boxes, std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Out of memory"});
   EXPECT_TRUE(MainF->Visible());
   EXPECT_FALSE(GameF->Visible());
   EXPECT_FALSE(WaitF->Visible());
