@@ -129,3 +129,11 @@ TEST(Win1252, DivisionSignAndEuroRoundTripThroughUtf8) {
   EXPECT_EQ(Win1252ToUtf8("\x80"), "\xE2\x82\xAC");
   EXPECT_EQ(Utf8ToWin1252("\xE2\x82\xAC \xC3\xB7 \xE4\xB8\xAD"), "\x80 \xF7 ?");
 }
+
+TEST(Win1252, Utf8DecodesToCodepointsAndBrokenBytesToReplacements) {
+  EXPECT_EQ(Utf8ToCodepoints("A\xC3\xB7\xE2\x82\xAC\xF0\x9F\x98\x80"), U"A\u00F7\u20AC\U0001F600");
+  // A lone continuation byte, a sequence cut short and a stray lead byte.
+  EXPECT_EQ(Utf8ToCodepoints("\x80" "a"), U"\uFFFDa");
+  EXPECT_EQ(Utf8ToCodepoints("a\xE2\x82"), U"a\uFFFD\uFFFD");
+  EXPECT_EQ(Utf8ToCodepoints("\xC3" "b"), U"\uFFFDb");
+}
