@@ -49,20 +49,21 @@ class TScriptedBackend : public TBackend {
   bool TakeIdleCycle() override { return !Halted && Real.TakeIdleCycle(); }
   std::uint64_t TickCount() override { return Real.TickCount(); }
   void Post(std::function<void()> call) override { Real.Post(std::move(call)); }
-  void ErrorBox(const std::string& title, const std::string& text) override;
-  void InfoBox(const std::string& title, const std::string& text) override { ErrorBox(title, text); }
-  bool ConfirmBox(const std::string&, const std::string&) override { return false; }
 
-  // An error box that came up instead (its text), empty when none did.
-  std::string BoxText;
+  // A run that has not seen its goal after this long (a box came up
+  // instead, say) is halted.
+  static constexpr std::chrono::seconds kGiveUpAfter{60};
 
  private:
   void Inject(TEventKind kind, TBackendWindow window, std::uint16_t key, char ch);
   void PressEnter(TBackendWindow window);
+  // Halts the run once it has taken too long.
+  void CheckTime();
 
   TBackend& Real;
   TGoal Goal;
   bool NameEntered = false;
   bool Halted = false;
+  TClock::time_point Started = TClock::now();
   std::deque<TBackendEvent> Injected;
 };

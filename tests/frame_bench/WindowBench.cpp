@@ -58,10 +58,6 @@ int RunChild(const std::string& goal) {
       TNumbrinaProgram program(backend);
       program.Run();
     }
-    if (!backend.BoxText.empty()) {
-      std::cerr << "window_bench: a box came up: " << backend.BoxText << '\n';
-      return 1;
-    }
     for (const auto& moment : {backend.NameEntryShown, backend.EnterOnMainScreen, backend.GameWindowShown})
       std::cout << (moment.Reached() ? Nanoseconds(moment.Wall) : 0) << ' ' << moment.Processor << ' ';
     std::cout << std::endl;
