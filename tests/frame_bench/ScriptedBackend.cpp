@@ -73,6 +73,11 @@ TWaitResult TScriptedBackend::WaitEvent(std::uint64_t deadlineMs) {
   return Real.WaitEvent(std::min<std::uint64_t>(deadlineMs, Real.TickCount() + 100));
 }
 
+void TScriptedBackend::BoxAppeared(const std::string& text) {
+  BoxText = text;
+  Halted = true;
+}
+
 void TScriptedBackend::CheckTime() {
   if (TClock::now() - Started > kGiveUpAfter) Halted = true;
 }

@@ -49,6 +49,11 @@ class TScriptedBackend : public TBackend {
   bool TakeIdleCycle() override { return !Halted && Real.TakeIdleCycle(); }
   std::uint64_t TickCount() override { return Real.TickCount(); }
   void Post(std::function<void()> call) override { Real.Post(std::move(call)); }
+  // A message box came up instead of what the run looks for: the run halts.
+  void BoxAppeared(const std::string& text);
+
+  // The text of a box that came up instead, empty when none did.
+  std::string BoxText;
 
   // A run that has not seen its goal after this long (a box came up
   // instead, say) is halted.
