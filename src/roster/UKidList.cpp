@@ -55,7 +55,7 @@ void TKidList::SaveToFile(const std::string& path) const {
     file.WriteI32(Current);
     for (const auto& kid : Players) kid->WriteTo(file);
     file.Close();
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) throw EFCreateError(path);
+    if (!RenameFile(temporary, path)) throw EFCreateError(path);
   } catch (...) {
     std::remove(temporary.c_str());
     throw;

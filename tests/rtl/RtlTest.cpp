@@ -80,6 +80,26 @@ TEST(FileStream, MissingFileGivesCannotOpenFileWithItsName) {
   EXPECT_THROW(list.LoadFromFile("no-such-file.txt"), EFOpenError);
 }
 
+TEST(FileStream, RenameFileReplacesTheTargetWholeAndFailsForAMissingFile) {
+  const auto folder = std::filesystem::temp_directory_path() / "numbrina-rtl-rename";
+  std::filesystem::create_directories(folder);
+  const std::string from = (folder / "new.dat").string();
+  const std::string to = (folder / "old.dat").string();
+  for (const auto& [name, text] : {std::pair{to, std::string("old, longer text")}, std::pair{from, std::string("new")}}) {
+    TFileStream file(name, TFileMode::Create);
+    file.WriteBuffer(text.data(), text.size());
+    file.Close();
+  }
+  EXPECT_TRUE(RenameFile(from, to));
+  EXPECT_FALSE(FileExists(from));
+  TStringList list;
+  list.LoadFromFile(to);
+  EXPECT_EQ(list.Items(), std::vector<std::string>{"new"});
+  EXPECT_FALSE(RenameFile(from, to));
+  EXPECT_TRUE(FileExists(to));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(FileStream, ShortReadIsAStreamReadError) {
   TMemoryStream m(std::vector<std::uint8_t>{1, 2, 3});
   EXPECT_EQ(m.ReadU16(), 0x0201);

@@ -144,7 +144,7 @@ bool TDriver::ExecuteQuiet(const TScriptCommand& c) {
       TDDrawDisplay::Instance().FailNextCreate(static_cast<HRESULT>(c.Number));
       break;
     case TCommandKind::State:
-      Out << ProgramStateJson(Backend, Ended) << std::endl;
+      Out << ProgramStateJson(BoxTexts(), Ended) << std::endl;
       break;
     default:
       break;  // input after the program has ended goes nowhere
@@ -159,6 +159,12 @@ TBackendWindow TDriver::WindowId(const std::string& name) const {
                                          : static_cast<const TForm*>(WaitF);
   if (!form) throw Exception("the window " + name + " does not exist");
   return form->BackendWindow();
+}
+
+std::vector<std::string> TDriver::BoxTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& box : Backend.Boxes()) texts.push_back(box.Text);
+  return texts;
 }
 
 std::string TDriver::OutputPath(const std::string& fileName) const {

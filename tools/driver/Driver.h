@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "HeadlessBackend.h"
 #include "Script.h"
@@ -35,6 +36,8 @@ class TDriver {
   void PushStroke();
   TBackendWindow WindowId(const std::string& name) const;
   std::string OutputPath(const std::string& fileName) const;
+  // The texts of the boxes shown so far, for the state line.
+  std::vector<std::string> BoxTexts() const;
   void TrackModifier(const TScriptCommand& command);
 
   THeadlessBackend Backend;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FileCommit.h"
 #include "SysUtils.h"
 
 void TStream::ReadBuffer(void* buffer, std::size_t count) {
@@ -60,6 +61,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : Name(fil
   } else {
     File = std::fopen(fileName.c_str(), "wb");
     if (!File) throw EFCreateError(fileName);
+    Writing = true;
   }
 }
 
@@ -73,6 +75,7 @@ void TFileStream::Close() {
   const bool closed = std::fclose(File) == 0;
   File = nullptr;
   if (!ok || !closed) throw EWriteError();
+  if (Writing) CommitFile(Name);
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
@@ -117,6 +120,13 @@ std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
 
 void TMemoryStream::SetPosition(std::int64_t position) {
   Pos = std::clamp<std::int64_t>(position, 0, Size());
+}
+
+bool RenameFile(const std::string& oldName, const std::string& newName) {
+  if (std::rename(oldName.c_str(), newName.c_str()) != 0) return false;
+  CommitFile(oldName);
+  CommitFile(newName);
+  return true;
 }
 
 bool FileExists(const std::string& fileName) {

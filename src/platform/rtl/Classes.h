@@ -52,12 +52,14 @@ class TFileStream : public TStream {
   std::int64_t Position() const override;
   void SetPosition(std::int64_t position) override;
   std::int64_t Size() const override;
-  // Flushes and closes; throws EWriteError when buffered bytes cannot be written.
+  // Flushes and closes; throws EWriteError when buffered bytes cannot be
+  // written. A file written whole is then committed (FileCommit.h).
   void Close();
 
  private:
   std::FILE* File = nullptr;
   std::string Name;
+  bool Writing = false;
 };
 
 // Bytes in memory: a copy of a buffer to read, or an empty stream to write.
@@ -80,6 +82,9 @@ class TMemoryStream : public TStream {
 };
 
 bool FileExists(const std::string& fileName);
+// Renames a file, replacing a file of the new name; false when it cannot.
+// Both names are committed (FileCommit.h).
+bool RenameFile(const std::string& oldName, const std::string& newName);
 
 // Lines of 8-bit text. A line ends at CR, LF or CR LF; a zero byte ends the
 // text; a line end at the very end adds no empty line.

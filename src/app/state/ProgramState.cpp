@@ -1,6 +1,5 @@
 #include "ProgramState.h"
 
-#include "HeadlessBackend.h"
 #include "JsonWriter.h"
 #include "UAni.h"
 #include "UFireWork.h"
@@ -172,7 +171,7 @@ void WriteGame(TJsonWriter& w) {
 
 }  // namespace
 
-std::string ProgramStateJson(const THeadlessBackend& backend, bool ended) {
+std::string ProgramStateJson(const std::vector<std::string>& boxes, bool ended) {
   TJsonWriter w;
   w.BeginObject().Key("ended").Bool(ended).Key("active");
   if (const char* active = ActiveWindow())
@@ -180,7 +179,7 @@ std::string ProgramStateJson(const THeadlessBackend& backend, bool ended) {
   else
     w.Null();
   w.Key("boxes").BeginArray();
-  for (const auto& box : backend.Boxes()) Text(w, box.Text);
+  for (const std::string& box : boxes) Text(w, box);
   w.EndArray();
   w.Key("windows").BeginObject();
   WriteWindow(w, "MainF", MainF);

@@ -3,7 +3,8 @@
 // screen, the name entry, the wait screen, the roster, the music channel and
 // the game window, under the program's own names. Texts are written as UTF-8.
 #include <string>
+#include <vector>
 
-class THeadlessBackend;
-
-std::string ProgramStateJson(const THeadlessBackend& backend, bool ended);
+// boxes: the texts of the message boxes shown so far, oldest first; ended:
+// the program has finished.
+std::string ProgramStateJson(const std::vector<std::string>& boxes, bool ended);

@@ -1,0 +1,48 @@
+#include "FileCommit.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "SysUtils.h"
+
+namespace {
+
+// The page mounts the browser's IndexedDB at /persist and copies what it holds
+// into the working folder before the program starts. Committing a file copies
+// it there (or removes the stored copy of a file that is gone) and writes the
+// folder back. The stored copies are read back first, so a file saved by
+// another tab of the page in the meantime is kept; the later save of a file
+// wins whole. Returns null, or the error's text (freed by the caller).
+EM_ASYNC_JS(char*, numbrina_commit_file, (const char* fileName), {
+  const name = UTF8ToString(fileName);
+  const base = name.substring(name.lastIndexOf('/') + 1);
+  const stored = '/persist/' + base;
+  const sync = (populate) => new Promise((resolve, reject) => {
+    FS.syncfs(populate, (error) => error ? reject(error) : resolve());
+  });
+  try {
+    await sync(true);
+    if (FS.analyzePath(name).exists) {
+      FS.writeFile(stored, FS.readFile(name));
+    } else if (FS.analyzePath(stored).exists) {
+      FS.unlink(stored);
+    }
+    await sync(false);
+    return 0;
+  } catch (error) {
+    const text = 'Cannot store ' + base + ': ' + (error && error.message ? error.message : String(error));
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+  }
+});
+
+}  // namespace
+
+void CommitFile(const std::string& fileName) {
+  std::unique_ptr<char, decltype(&std::free)> error(numbrina_commit_file(fileName.c_str()), &std::free);
+  if (error) throw Exception(error.get());
+}
