@@ -1,10 +1,73 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark: the drawing engine's copies and a whole
-# walk-mode frame, text drawing, and opening music.
+# Builds and runs every benchmark (drawing engine, text, music, every screen's
+# whole frame, start-up and opening the game window under Xvfb), runs the
+# usual-SDL2 reference frame (peer_frame.c) in the same invocation, and prints
+# one table of our frames beside the reference with the ratios and goals.
+#   BENCH_REPETITIONS=N  repetitions of each benchmark (default 5)
+#   PEER_FRAME=FILE      the reference's source, when it is not found by itself
+# Further arguments go to every Google Benchmark program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-for bench in video_bench gfx_bench media_bench; do
-  echo "== $bench"
-  "build/tests/$bench/$bench" "$@"
+repetitions="${BENCH_REPETITIONS:-5}"
+out=build/bench
+mkdir -p "$out"
+rm -f "$out"/*.csv "$out"/peer.txt
+
+run() {  # run NAME COMMAND...: one Google Benchmark program, its figures kept as CSV
+  local name=$1
+  shift
+  echo "== $name"
+  "$@" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/$name.csv" --benchmark_out_format=csv "${extra[@]}"
+}
+extra=("$@")
+
+for bench in video_bench gfx_bench media_bench frame_bench; do
+  run "$bench" "build/tests/$bench/$bench"
 done
+
+# Start-up and the game window on a display of their own.
+if command -v xvfb-run >/dev/null; then
+  run window_bench xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/frame_bench/window_bench ||
+    echo "bench: the window benchmark failed; its rows are left out" >&2
+else
+  echo "bench: xvfb-run is missing (scripts/setup.sh installs xvfb); start-up and opening are left out" >&2
+fi
+
+# The reference: next to this checkout (../shared/bench), or next to the main
+# checkout of a git worktree.
+peer="${PEER_FRAME:-}"
+if [ -z "$peer" ]; then
+  for root in .. "$(dirname "$(git rev-parse --path-format=absolute --git-common-dir 2>/dev/null || echo .)")/.."; do
+    if [ -f "$root/shared/bench/peer_frame.c" ]; then
+      peer="$root/shared/bench/peer_frame.c"
+      break
+    fi
+  done
+fi
+if [ -n "$peer" ] && [ -f "$peer" ]; then
+  # Built as it is, and once more with its clock read as this process's
+  # processor time, the measure of the table (see scripts/bench-table.awk).
+  flags=$(pkg-config --cflags sdl2 SDL2_ttf)
+  libs=$(pkg-config --libs sdl2 SDL2_ttf)
+  printf '%s\n' '#include <time.h>' \
+    'int peer_processor_clock(clockid_t id, struct timespec *t) { (void)id; return clock_gettime(CLOCK_PROCESS_CPUTIME_ID, t); }' \
+    >"$out/peer_clock.c"
+  cc -O2 "$peer" $flags $libs -o "$out/peer_frame"
+  cc -O2 -c -Dclock_gettime=peer_processor_clock "$peer" $flags -o "$out/peer_frame.o"
+  cc -O2 -c "$out/peer_clock.c" -o "$out/peer_clock.o"
+  cc "$out/peer_frame.o" "$out/peer_clock.o" $libs -o "$out/peer_frame_processor"
+  echo "== peer_frame ($peer), wall clock"
+  "$out/peer_frame"
+  echo "== peer_frame, processor time, $repetitions runs"
+  for _ in $(seq "$repetitions"); do "$out/peer_frame_processor" | tee -a "$out/peer.txt"; done
+else
+  echo "bench: the reference peer_frame.c was not found (looked in ../shared/bench; set PEER_FRAME=FILE):" \
+    "the table has no reference and no ratios to it" >&2
+fi
+
+echo
+awk -f scripts/bench-table.awk "$out"/video_bench.csv "$out"/frame_bench.csv \
+  $( [ -f "$out/window_bench.csv" ] && echo "$out/window_bench.csv") \
+  $( [ -f "$out/peer.txt" ] && echo "$out/peer.txt")

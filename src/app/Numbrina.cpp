@@ -6,7 +6,9 @@
 #include "UMainF.h"
 #include "UWaitF.h"
 
-TNumbrinaProgram::TNumbrinaProgram(TBackend& backend) : App(std::make_unique<TApplication>(backend)) {
+TNumbrinaProgram::TNumbrinaProgram(TBackend& backend, const std::function<void(TApplication&)>& prepare)
+    : App(std::make_unique<TApplication>(backend)) {
+  if (prepare) prepare(*App);
   // Media completion notices reach the program between its other messages.
   SetMediaNotifyPoster([](TMainThreadTask task) { Application->Post(std::move(task)); });
   Application->Initialize();

@@ -1,5 +1,6 @@
 #pragma once
 // The program: the application object and its four windows on a backend.
+#include <functional>
 #include <memory>
 
 #include "Backend.h"
@@ -10,7 +11,9 @@ class TNumbrinaProgram {
   // Initialises the application and creates the windows in their order: the
   // main screen (which reads the song list and the roster), the name entry,
   // the game window and the wait screen (which reads its animation).
-  explicit TNumbrinaProgram(TBackend& backend);
+  // prepare, when given, runs first, as soon as the application object exists
+  // (the scripted driver hooks itself up there before any box can appear).
+  explicit TNumbrinaProgram(TBackend& backend, const std::function<void(TApplication&)>& prepare = {});
   // Frees the windows without closing them.
   ~TNumbrinaProgram();
   TNumbrinaProgram(const TNumbrinaProgram&) = delete;

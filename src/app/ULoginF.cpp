@@ -30,6 +30,9 @@ void SetFont(TFont& font, int points, TFontStyles style, TColor color = clWindow
 // A label grows to show its whole text on one line, as far as the window's
 // right edge allows: the build settings can be longer than the original
 // texts, and the substitute fonts are a little wider than the original face.
+// The widths set below are the screen's designed ones; growing past them is
+// deliberate, since a credit or an address cut off at its end would be wrong
+// and the labels have free white space to their right.
 void FitWidthToCaption(TLabel& label, int formWidth) {
   TCanvas measure;
   measure.Font = label.Font();

@@ -36,9 +36,10 @@ TWaitF::TWaitF() {
 void TWaitF::FormCreate() {
   // Every picture of the bundle but the first (the child facing the viewer).
   // A failure leaves the pictures added so far; the file closes either way.
-  TFileStream bundle("kid.vkt", TFileMode::OpenRead);
-  ReadBundlePicture(bundle);
-  while (bundle.Position() != bundle.Size()) ImageList1.AddMasked(ReadBundlePicture(bundle), clBlack);
+  TFileStream file("kid.vkt", TFileMode::OpenRead);
+  TBundleReader bundle(file);
+  bundle.Next();
+  while (!bundle.AtEnd()) ImageList1.AddMasked(bundle.Next(), clBlack);
   FrameIndex = 0;
 }
 

@@ -134,8 +134,8 @@ void TMathGal::ScoreRight() {
   Randomize();
   State = 4;
   ++RightAnswers;
-  player.Score += RangeIndex + 1;
-  ++player.Correct;
+  player.Score = SaturatingAdd(player.Score, RangeIndex + 1);
+  player.Correct = SaturatingAdd(player.Correct, 1);
   MessageStyle = static_cast<std::uint8_t>(Random(2));
   if (IsPerfectRun()) {
     for (int slot = 0; slot < static_cast<int>(Fireworks.size()); ++slot) {
@@ -165,7 +165,7 @@ void TMathGal::ScoreWrong() {
   Host->PlaySound(Host->SongName(kWrongSound));
   TKid& player = Host->Roster().Items(Host->Roster().Current);
   State = 5;
-  ++player.Wrong;
+  player.Wrong = SaturatingAdd(player.Wrong, 1);
   AnimValue = static_cast<std::int32_t>(kWrongRed);
   AnimTicks = 0;
 }

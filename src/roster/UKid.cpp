@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "RtlSystem.h"
 
@@ -35,6 +36,12 @@ void PutLe32(std::uint8_t* p, std::uint32_t v) {
 constexpr std::size_t kScoreAt = 20, kCorrectAt = 24, kWrongAt = 28, kColorAt = 32;
 
 }  // namespace
+
+std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 TKid::TKid(std::string name) : Name(std::move(name)) {
   Randomize();

@@ -15,6 +15,11 @@ constexpr std::size_t kKidRecordSize = 36;
 // Longest name a record holds.
 constexpr std::size_t kKidNameMax = 16;
 
+// value + amount, held at the largest (or smallest) 32-bit value instead of
+// overflowing: a score or count that has reached the end of its range stays
+// there.
+std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount);
+
 class TKid {
  public:
   // A new player with no points. Reseeds the shared random generator from the

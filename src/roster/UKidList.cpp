@@ -1,19 +1,26 @@
 #include "UKidList.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "FileSave.h"
 #include "SysUtils.h"
 
 namespace {
 
 constexpr std::int64_t kHeaderSize = 8;
 
-// How many whole records follow the header, at most the count it announces.
-std::int64_t RecordsPresent(std::int32_t announced, std::int64_t fileSize) {
-  if (announced <= 0 || fileSize < kHeaderSize) return 0;
+// How many records to read: the count the header announces, or every whole
+// record the file holds when that count cannot be right (negative, or more
+// than there are).
+std::int64_t RecordsToRead(std::int32_t announced, std::int64_t fileSize) {
+  if (fileSize < kHeaderSize) return 0;
   const std::int64_t whole = (fileSize - kHeaderSize) / static_cast<std::int64_t>(kKidRecordSize);
-  return std::min<std::int64_t>(announced, whole);
+  return announced < 0 ? whole : std::min<std::int64_t>(announced, whole);
+}
+
+// Whether the file is exactly a header and the records it announces.
+bool IsWhole(std::int32_t announced, std::int64_t fileSize) {
+  return announced >= 0 && fileSize == kHeaderSize + announced * static_cast<std::int64_t>(kKidRecordSize);
 }
 
 }  // namespace
@@ -33,33 +40,38 @@ void TKidList::SelectPlayer(const std::string& name) {
 void TKidList::LoadFromFile(const std::string& path) {
   if (!FileExists(path)) return;
   Players.clear();
+  // Until the file has been read whole and found sound, it is kept before a
+  // save writes over it.
+  KeepBeforeSave = true;
   TFileStream file(path, TFileMode::OpenRead);
   const std::int64_t size = file.Size();
+  // A roster is read whole into memory: a huge file is not one.
+  if (size > kMaxWholeFileSize) throw EFOpenError(path);
+  if (size == 0) {
+    KeepBeforeSave = false;  // nothing in it to lose
+    return;
+  }
   if (size < kHeaderSize) return;
   const std::int32_t count = file.ReadI32();
   const std::int32_t storedCurrent = file.ReadI32();
-  const std::int64_t present = RecordsPresent(count, size);
-  for (std::int64_t i = 0; i < present; ++i) {
+  const std::int64_t records = RecordsToRead(count, size);
+  for (std::int64_t i = 0; i < records; ++i) {
     auto kid = std::make_unique<TKid>(std::string());
     kid->ReadFrom(file);
     Players.push_back(std::move(kid));
   }
   if (storedCurrent >= 0 && storedCurrent < Count()) Current = storedCurrent;
+  KeepBeforeSave = !IsWhole(count, size);
 }
 
-void TKidList::SaveToFile(const std::string& path) const {
-  const std::string temporary = path + ".tmp";
-  try {
-    TFileStream file(temporary, TFileMode::Create);
-    file.WriteI32(Count());
-    file.WriteI32(Current);
-    for (const auto& kid : Players) kid->WriteTo(file);
-    file.Close();
-    if (!RenameFile(temporary, path)) throw EFCreateError(path);
-  } catch (...) {
-    std::remove(temporary.c_str());
-    throw;
-  }
+void TKidList::SaveToFile(const std::string& path) {
+  TMemoryStream content;
+  content.WriteI32(Count());
+  content.WriteI32(Current);
+  for (const auto& kid : Players) kid->WriteTo(content);
+  if (KeepBeforeSave && FileExists(path)) KeptCopy = KeepFileAside(path);
+  KeepBeforeSave = false;
+  ReplaceFileContent(path, content.Data());
 }
 
 void TKidList::SortByScore() {

@@ -25,22 +25,32 @@ class TKidList {
 
   // Replaces the roster by the file's content when the file exists; a missing
   // file changes nothing. A damaged file is read as far as it makes sense:
-  // complete records only, never more than the header's count, names cut at
-  // 16; a stored Current outside the loaded players leaves Current as it was.
-  // Raises the platform's open error when the file exists but cannot be read
-  // (the roster is then empty).
+  // complete records only, as many as the header's count, or every complete
+  // record when that count cannot be right (negative, or more than there
+  // are); names cut at 16; a stored Current outside the loaded players leaves
+  // Current as it was. Raises the platform's open error when the file exists
+  // but cannot be read (the roster is then empty). A file that could not be
+  // read, or was not exactly a header and its records, is kept by the next
+  // save before it writes over it.
   void LoadFromFile(const std::string& path);
-  // Writes the header (count, Current) and one record per player. The bytes go
-  // to a temporary file in the same folder, which replaces the target only once
-  // complete: on failure the old file stays, the temporary file is removed and
-  // the platform's file error is raised.
-  void SaveToFile(const std::string& path) const;
+  // Writes the header (count, Current) and one record per player. The new
+  // content replaces the file whole or not at all (ReplaceFileContent: links,
+  // permission bits and the old content on failure are kept); the platform's
+  // file error naming path is raised on failure. Before the first save over
+  // a file that the last load could not read or found damaged, that file is
+  // kept under a new name (KeptCopy).
+  void SaveToFile(const std::string& path);
   // Highest score first; equal scores keep their order. Current follows the
   // player it designated.
   void SortByScore();
 
   std::int32_t Current = 0;
+  // The name under which a save kept the file it wrote over; empty when no
+  // file had to be kept.
+  std::string KeptCopy;
 
  private:
   std::vector<std::unique_ptr<TKid>> Players;
+  // Set by a load that could not read the file whole and sound.
+  bool KeepBeforeSave = false;
 };

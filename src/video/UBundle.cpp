@@ -1,8 +1,8 @@
 #include "UBundle.h"
 
-#include "BmpCodec.h"
-
 TPixelImage ReadBundlePicture(TStream& stream) { return ReadBmp(stream); }
+
+TPixelImage TBundleReader::Next() { return ReadBmp(Stream, Budget); }
 
 std::string BundlePictureKey(std::int64_t offset, const std::string& fileName) {
   std::string key;

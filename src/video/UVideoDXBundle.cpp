@@ -7,10 +7,11 @@
 
 void TVideoDX::LoadBundle(const std::string& fileName, std::vector<TSurfaceDX*>& list) {
   TFileStream file(fileName, TFileMode::OpenRead);
+  TBundleReader bundle(file);
   TPicture work;
-  while (file.Position() != file.Size()) {
-    const std::int64_t offset = file.Position();
-    work.Assign(ReadBundlePicture(file));
+  while (!bundle.AtEnd()) {
+    const std::int64_t offset = bundle.Offset();
+    work.Assign(bundle.Next());
     TSurfaceDX* surface =
         AddSurface(BundlePictureKey(offset, fileName), work.Width(), work.Height(), &work);
     // The name keeps 16 bits of the offset; the surface remembers the rest so

@@ -7,18 +7,22 @@
 
 namespace {
 
-TEST(DomKeysTest, CodeNamesGiveTheVirtualKeysOfTheSdlBackend) {
-  const std::pair<const char*, std::uint16_t> cases[] = {
-      {"KeyA", 'A'},          {"KeyZ", 'Z'},          {"Digit0", '0'},        {"Digit9", '9'},
-      {"Numpad0", VK_NUMPAD0}, {"Numpad7", VK_NUMPAD0 + 7}, {"F1", VK_F1}, {"F12", VK_F1 + 11},
-      {"Enter", VK_RETURN},   {"NumpadEnter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Backspace", VK_BACK},
-      {"Tab", VK_TAB},        {"Space", VK_SPACE},    {"ArrowLeft", VK_LEFT}, {"ArrowRight", VK_RIGHT},
-      {"ArrowUp", VK_UP},     {"ArrowDown", VK_DOWN}, {"ShiftRight", VK_SHIFT}, {"ControlLeft", VK_CONTROL},
-      {"AltLeft", VK_MENU},   {"Delete", VK_DELETE},  {"Home", VK_HOME},      {"End", VK_END},
-      {"F13", 0},             {"Key", 0},             {"KeyAA", 0},           {"", 0},
-      {"Digit", 0},           {"MediaPlayPause", 0},
+TEST(DomKeysTest, KeyPressesGiveTheVirtualKeysOfTheSdlBackend) {
+  struct TCase {
+    const char* Code;
+    const char* Key;
+    std::uint16_t VirtualKey;
   };
-  for (const auto& [code, key] : cases) EXPECT_EQ(VirtualKeyOfDomCode(code), key) << code;
+  const TCase cases[] = {
+      {"KeyA", "a", 'A'},          {"KeyA", "A", 'A'},
+      {"KeyQ", "a", 'A'},          // a letter goes by the layout (AZERTY)
+      {"Digit2", "2", '2'},        {"Digit2", "@", '2'},         {"Numpad7", "7", VK_NUMPAD0 + 7},
+      {"Numpad4", "ArrowLeft", VK_LEFT},  // Num Lock off
+      {"ArrowRight", "ArrowRight", VK_RIGHT}, {"Enter", "Enter", VK_RETURN}, {"NumpadEnter", "Enter", VK_RETURN},
+      {"Escape", "Escape", VK_ESCAPE}, {"Backspace", "Backspace", VK_BACK}, {"Space", " ", VK_SPACE},
+      {"F5", "F5", VK_F1 + 4},     {"NoSuchKey", "Unidentified", VK_NONE},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(VirtualKeyOfDomKey(c.Code, c.Key), c.VirtualKey) << c.Code << " " << c.Key;
 }
 
 TEST(DomKeysTest, KeyTextsTypeWindows1252CharactersAndControlCharacters) {

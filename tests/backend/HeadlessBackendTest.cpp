@@ -1,5 +1,5 @@
 // The headless backend: what a key stroke becomes, waiting and the input
-// source, focus, boxes and screenshots.
+// source, focus and screenshots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,19 +114,18 @@ TEST(HeadlessBackendTest, FocusMovesWithActivationAndHiding) {
   EXPECT_EQ(Drain(backend).at(0).Window, 0u);
 }
 
-TEST(HeadlessBackendTest, BoxesAreRecordedInOrderAndConfirmationsAnsweredFromTheQueue) {
+TEST(HeadlessBackendTest, AStrokePushedFirstComesBeforeThePendingEvents) {
   THeadlessBackend backend;
-  std::vector<std::string> heard;
-  backend.SetBoxListener([&](const THeadlessBackend::TBoxRecord& box) { heard.push_back(box.Text); });
-  backend.QueueConfirmAnswer(true);
-  backend.ErrorBox("Numbrina", "Cannot open file kid.vkt");
-  EXPECT_TRUE(backend.ConfirmBox("Confirm", "Selesai bermain?"));
-  EXPECT_FALSE(backend.ConfirmBox("Confirm", "Selesai bermain?"));
-  EXPECT_EQ(heard, (std::vector<std::string>{"Cannot open file kid.vkt", "Selesai bermain?", "Selesai bermain?"}));
-  ASSERT_EQ(backend.Boxes().size(), 3u);
-  EXPECT_EQ(backend.Boxes()[0].Kind, THeadlessBackend::TBoxRecord::TKind::Error);
-  EXPECT_EQ(backend.Boxes()[1].Answer, true);
-  EXPECT_EQ(backend.Boxes()[2].Answer, false);
+  backend.PushKeyStroke('A', {}, 1);
+  backend.PushKeyStrokeFirst('Y', 2);
+  std::vector<std::pair<TBackendWindow, TEventKind>> seen;
+  for (const TBackendEvent& e : Drain(backend)) seen.emplace_back(e.Window, e.Kind);
+  EXPECT_EQ(seen, (std::vector<std::pair<TBackendWindow, TEventKind>>{{2, TEventKind::KeyDown},
+                                                                      {2, TEventKind::Char},
+                                                                      {2, TEventKind::KeyUp},
+                                                                      {1, TEventKind::KeyDown},
+                                                                      {1, TEventKind::Char},
+                                                                      {1, TEventKind::KeyUp}}));
 }
 
 TEST(HeadlessBackendTest, ScreenshotIsThePresentedClientAreaOrBlackBeforeAnyPresent) {

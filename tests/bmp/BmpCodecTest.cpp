@@ -124,6 +124,32 @@ TEST(ReadBmp, DecodesEveryPixelFormatAndConsumesExactlyItsBytes) {
          f.PixelBytes = {0x01, 0x02, 0x03, 0, 9, 9, 9, 9, 9, 9};
        }),
        14 + 40 + 10, 1, 1, {0x030201}},
+      {"24 bit bit fields: no masks, plain rows",
+       with([](TBmpFixture& f) {
+         f.Compression = 3;
+         f.PixelBytes = {0x01, 0x02, 0x03, 0};
+       }),
+       14 + 40 + 4, 1, 1, {0x030201}},
+      {"8 bit bit fields: no masks, colour table and indices",
+       with([](TBmpFixture& f) {
+         f.Width = 2, f.BitCount = 8, f.Compression = 3, f.ColorsUsed = 2, f.Palette = {kRed, kBlue};
+         f.PixelBytes = {1, 0, 0, 0};
+       }),
+       14 + 40 + 8 + 4, 2, 1, {kBlue, kRed}},
+      {"width 0: no pixels, no rows of data",
+       with([](TBmpFixture& f) { f.Width = 0, f.Height = 3; }),
+       14 + 40, 0, 3, {}},
+      {"height 0 with an image size: the announced bytes are consumed",
+       with([](TBmpFixture& f) {
+         f.Width = 5, f.Height = 0, f.ImageSize = 4;
+         f.PixelBytes = {9, 9, 9, 9};
+       }),
+       14 + 40 + 4, 5, 0, {}},
+      {"core header, 0 x 0, 8 bit: the colour table is still there",
+       with([](TBmpFixture& f) {
+         f.HeaderSize = 12, f.Width = 0, f.Height = 0, f.BitCount = 8, f.Palette = Grey256();
+       }),
+       14 + 12 + 768, 0, 0, {}},
       {"24 bit with a colour table of 2 used colours",
        with([](TBmpFixture& f) {
          f.ColorsUsed = 2, f.Palette = {kRed, kBlue};
@@ -249,8 +275,6 @@ TEST(ReadBmp, RefusesWhatIsNotAReadableBitmap) {
       {"not BM", with([](TBmpFixture& f) { f.Magic1 = 'A'; }), false},
       {"planes 0", with([](TBmpFixture& f) { f.Planes = 0; }), false},
       {"planes 2", with([](TBmpFixture& f) { f.Planes = 2; }), false},
-      {"width 0", with([](TBmpFixture& f) { f.Width = 0; }), false},
-      {"height 0", with([](TBmpFixture& f) { f.Height = 0; }), false},
       {"negative width", with([](TBmpFixture& f) { f.Width = -1; }), false},
       {"width 32769", with([](TBmpFixture& f) { f.Width = 32769; }), false},
       {"height -32769", with([](TBmpFixture& f) { f.Height = -32769; }), false},
@@ -259,7 +283,6 @@ TEST(ReadBmp, RefusesWhatIsNotAReadableBitmap) {
       {"too many pixels", with([](TBmpFixture& f) { f.Width = 32768; f.Height = 32768; }), false},
       {"header size 8", with([](TBmpFixture& f) { f.HeaderSize = 8; }), false},
       {"bit count 3", with([](TBmpFixture& f) { f.BitCount = 3; }), false},
-      {"bit fields at 24 bits", with([](TBmpFixture& f) { f.Compression = 3; }), false},
       {"RLE8 at 24 bits", with([](TBmpFixture& f) { f.Compression = 1; }), false},
       {"JPEG compression", with([](TBmpFixture& f) { f.Compression = 4; }), false},
   };
@@ -277,6 +300,30 @@ TEST(ReadBmp, RefusesWhatIsNotAReadableBitmap) {
       EXPECT_EQ(e.Message(), "Bitmap image is not valid");
     }
   }
+}
+
+TEST(ReadBmp, PicturesOfOneFileShareAPixelBudget) {
+  TBmpFixture f;
+  f.Width = 3, f.Height = 2, f.BitCount = 8, f.ColorsUsed = 1, f.Palette = {kWhite};
+  f.PixelBytes.assign(8, 0);
+  Bytes three = f.Bytes();
+  const Bytes one = f.Bytes();
+  three.insert(three.end(), one.begin(), one.end());
+  three.insert(three.end(), one.begin(), one.end());
+  TMemoryStream stream(three);
+  TPixelBudget budget(13);
+  EXPECT_EQ(ReadBmp(stream, budget).Pixels.size(), 6u);
+  EXPECT_EQ(ReadBmp(stream, budget).Pixels.size(), 6u);
+  EXPECT_EQ(budget.Left(), 1);
+  const std::int64_t third = stream.Position();
+  try {
+    ReadBmp(stream, budget);
+    ADD_FAILURE() << "a picture beyond the budget was read";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Out of memory");
+  }
+  EXPECT_EQ(budget.Left(), 1);
+  EXPECT_GT(stream.Position(), third);  // headers read, nothing allocated
 }
 
 TEST(WriteBmp24, WritesABottomUpPictureThatReadsBack) {

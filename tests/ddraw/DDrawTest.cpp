@@ -121,6 +121,20 @@ TEST_F(DDrawTest, NewSurfacesAreBlackOfTheRequestedSize) {
   EXPECT_EQ(format.dwRGBBitCount, 32u);
 }
 
+// A back buffer is made anew for every frame, in the memory of the one
+// before: it must still start black, whatever was drawn there.
+TEST_F(DDrawTest, SurfacesMadeAgainAreBlackWhateverTheOneBeforeHeld) {
+  for (int frame = 0; frame < 3; ++frame) {
+    TComPtr<IDirectDrawSurface7> surface = Offscreen(5, 3);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->Pixels().Pixels, std::vector<std::uint32_t>(15, 0u)) << "frame " << frame;
+    TComPtr<IDirectDrawSurface7> drawn = Patterned(5, 3);
+    ASSERT_EQ(surface->Blt(nullptr, drawn.Get(), nullptr, 0, nullptr), DD_OK);
+  }
+  TComPtr<IDirectDrawSurface7> other = Offscreen(3, 5);
+  EXPECT_EQ(other->Pixels().Pixels, std::vector<std::uint32_t>(15, 0u)) << "another size";
+}
+
 TEST_F(DDrawTest, CreateSurfaceRefusals) {
   struct Case {
     const char* what;
@@ -245,6 +259,30 @@ TEST_F(DDrawTest, StretchedCopiesAreNearestNeighbour) {
           if (c.keyed && expected == 0) expected = kBlue;
         }
         EXPECT_EQ(dest->Pixels().At(x, y), expected) << c.what << " at " << x << "," << y;
+      }
+  }
+}
+
+// A slight enlargement, as of a picture onto the window, is copied as long
+// runs of columns; every pixel still comes from the nearest source pixel.
+TEST_F(DDrawTest, SlightStretchesTakeEveryPixelFromTheNearestSourcePixel) {
+  for (const bool keyed : {false, true}) {
+    TComPtr<IDirectDrawSurface7> source = Patterned(40, 3);
+    source->Pixels().At(17, 1) = 0;
+    ASSERT_EQ(SetKey(source.Get(), clBlack), DD_OK);
+    TComPtr<IDirectDrawSurface7> dest = Offscreen(50, 6);
+    std::fill(dest->Pixels().Pixels.begin(), dest->Pixels().Pixels.end(), kBlue);
+    const TRect s{0, 0, 40, 3}, d{2, 1, 43, 5};
+    const DDBLTFX fx = KeyFx(clBlack);
+    ASSERT_EQ(dest->Blt(&d, source.Get(), &s, keyed ? DDBLT_KEYSRC : 0, keyed ? &fx : nullptr), DD_OK);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 50; ++x) {
+        std::uint32_t expected = kBlue;
+        if (x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom) {
+          expected = source->Pixels().At((x - d.Left) * 40 / 41, (y - d.Top) * 3 / 4);
+          if (keyed && expected == 0) expected = kBlue;
+        }
+        EXPECT_EQ(dest->Pixels().At(x, y), expected) << (keyed ? "keyed" : "opaque") << " at " << x << "," << y;
       }
   }
 }

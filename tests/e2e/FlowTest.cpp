@@ -78,30 +78,6 @@ TEST(ScreenFlow, ClosingTheNameEntryEndsTheProgramWithoutWritingTheRoster) {
   }
 }
 
-TEST(ScreenFlow, EscAsksBeforeEndingAndOnlyYesSaves) {
-  TGameFolder folder;
-  const auto run = folder.Run(NameBudi + "key Esc\nstate\nanswer no\nkey Esc\nstate\nanswer yes\nkey Esc\nstate\n");
-  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-  ASSERT_EQ(run.States.size(), 3u);
-  EXPECT_EQ(run.Boxes, (std::vector<std::string>{"Selesai bermain?", "Selesai bermain?", "Selesai bermain?"}));
-  for (int i : {0, 1}) {
-    EXPECT_FALSE(run.States[i]["ended"].AsBool());
-    EXPECT_TRUE(Visible(run.States[i], "MainF"));
-    EXPECT_EQ(run.States[i]["roster"]["players"].Size(), 1u);
-  }
-  EXPECT_TRUE(run.States[2]["ended"].AsBool());
-  EXPECT_TRUE(run.States[2]["roster"].IsNull());
-  EXPECT_EQ(folder.Read("KIDKB.DAT").size(), 44u);
-}
-
-TEST(ScreenFlow, EscAnsweredNoWritesNothing) {
-  TGameFolder folder;
-  const auto run = folder.Run(NameBudi + "answer no\nkey Esc\nstate\n");
-  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-  EXPECT_FALSE(run.States.at(0)["ended"].AsBool());
-  EXPECT_FALSE(folder.Exists("KIDKB.DAT")) << "the script ended with the program running";
-}
-
 TEST(ScreenFlow, TheGameWindowOpensAndClosesTwiceWithTheWaitScreenHiddenAfterEachStep) {
   TGameFolder folder;
   folder.Write("KIDKB.DAT", e2e::RosterBytes({{"ANI", 3, 3, 0, 0x008000}, {"BUDI", 9, 9, 1, 0xFF0000}}, 0));

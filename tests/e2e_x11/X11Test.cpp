@@ -1,5 +1,6 @@
-// The game on a real X display: the main screen and the name entry open as
-// windows of their own, where the desktop shows them.
+// The game on a real X display (no window manager): the main screen and the
+// name entry open as windows of their own, where the desktop shows them, and
+// the box the game draws gets the keyboard.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -168,4 +169,45 @@ TEST(RealDisplay, TheGameOpensTheNameEntryAndThenTheMainScreenAsWindows) {
   game.Stop();
   server.Stop();
   EXPECT_FALSE(folder.Exists("KIDKB.DAT")) << "a stopped game saves nothing";
+}
+
+TEST(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  if (std::system("command -v xwd >/dev/null && command -v convert >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "xwd, convert or xdotool is missing";
+  e2e::TGameFolder folder;
+  TChild server, game;
+  const std::string display = StartXvfb(server, folder.File("xvfb.log").string());
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  ASSERT_TRUE(game.Start({NUMBRINA_GAME},
+                         Environment({"DISPLAY=" + display, "NUMBRINA_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                                      "SDL_VIDEODRIVER=x11"}),
+                         folder.Path().c_str(), -1, folder.File("game.log").string()));
+  TScreen screen(display, folder.File("screen.png").string());
+  const auto keys = [&display](const std::string& what) {
+    const std::string command = "DISPLAY=" + display + " xdotool " + what;
+    return std::system(command.c_str());
+  };
+  // The desktop's centre: the main screen's score table, then the box's face.
+  const int centreX = DesktopWidth / 2, centreY = DesktopHeight / 2;
+  const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
+  const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
+  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+    return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor);
+  })) << "no name entry on " << folder.File("screen.png");
+  ASSERT_EQ(keys("type --delay 30 budi"), 0);
+  ASSERT_EQ(keys("key --delay 30 Return"), 0);
+  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+    return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor) && Near(s.At(centreX, centreY), clWhite);
+  })) << "no main screen on " << folder.File("screen.png");
+
+  ASSERT_EQ(keys("key Escape"), 0);
+  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) { return Near(s.At(centreX, centreY), clBtnFace); }))
+      << "no box on " << folder.File("screen.png");
+  ASSERT_EQ(keys("key Return"), 0);
+  for (int i = 0; i < 100 && game.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(game.Running()) << "Enter in the box did not end the game";
+  game.Stop();
+  server.Stop();
+  EXPECT_TRUE(folder.Exists("KIDKB.DAT")) << "the roster was not saved";
 }

@@ -106,9 +106,15 @@ TEST_F(DriverHooksTest, ScriptRunsThroughModalLoopsAndEndsTheProgram) {
     EXPECT_TRUE(MenuF->Visible());
     EXPECT_EQ(Backend.FocusedWindow(), MenuF->BackendWindow());
   });
-  Key(VK_ESCAPE);  // No (nothing queued)
+  Key(VK_ESCAPE);  // the box stays up: nothing is queued
   Then([&] {
-    Backend.QueueConfirmAnswer(true);
+    ASSERT_NE(ShownMessageBox(), nullptr);
+    EXPECT_EQ(Backend.FocusedWindow(), ShownMessageBox()->BackendWindow());
+    Backend.PushKeyStroke(VK_ESCAPE);  // No
+  });
+  Then([&] {
+    EXPECT_EQ(ShownMessageBox(), nullptr);
+    Answers.push_back(true);
     Backend.PushKeyStroke(VK_ESCAPE);
   });
   App.Run();

@@ -1,7 +1,6 @@
 // Forms: geometry, showing and modal showing, closing, activation, keys,
-// painting of windows drawn by the display layer, and boxes.
+// painting of windows drawn by the display layer.
 #include "ComCtrls.h"
-#include "Dialogs.h"
 #include "FormsFixture.h"
 #include "StdCtrls.h"
 
@@ -249,22 +248,6 @@ TEST_F(FormTest, WindowDrawnByTheDisplayKeepsItsPictureButItsStatusBarIsRepainte
   Backend.PushEvent(expose);
   App.ProcessMessages();
   EXPECT_EQ(window->Presented.At(5, 5), ColorToPixel(clBtnFace));
-}
-
-TEST_F(FormTest, ConfirmationBoxIsAnsweredFromTheQueueAndNoWithoutAnswer) {
-  TForm* main = nullptr;
-  App.CreateForm(main);
-  Backend.QueueConfirmAnswer(true);
-  Backend.QueueConfirmAnswer(false);
-  std::vector<std::string> heard;
-  Backend.SetBoxListener([&](const THeadlessBackend::TBoxRecord& box) { heard.push_back(box.Text); });
-  EXPECT_EQ(MessageDlg("Selesai bermain?", mtConfirmation, mbYesNo, 0), mrYes);
-  EXPECT_EQ(MessageDlg("Selesai bermain?", mtConfirmation, mbYesNo, 0), mrNo);
-  EXPECT_EQ(MessageDlg("Lagi?", mtConfirmation, mbYesNo, 0), mrNo);
-  EXPECT_EQ(heard, (std::vector<std::string>{"Selesai bermain?", "Selesai bermain?", "Lagi?"}));
-  ASSERT_EQ(Backend.Boxes().size(), 3u);
-  EXPECT_TRUE(Backend.Boxes()[0].Answer);
-  EXPECT_EQ(Backend.Boxes()[2].Kind, THeadlessBackend::TBoxRecord::TKind::Confirm);
 }
 
 }  // namespace

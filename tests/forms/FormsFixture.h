@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs.h"
 #include "Forms.h"
 #include "HeadlessBackend.h"
 
@@ -16,6 +17,15 @@ class FormsTest : public ::testing::Test {
   TApplication App{Backend};
   std::deque<std::function<void()>> Steps;
   int SourceCalls = 0;
+  // The message boxes shown, as the scripted driver sees them: a box with
+  // only OK is closed with Enter at once, a Yes/No box answered with Y or N
+  // from Answers when one is queued (otherwise it stays up).
+  struct TShownBox {
+    std::string Text;
+    TMsgDlgType Type;
+  };
+  std::vector<TShownBox> ShownBoxes;
+  std::deque<bool> Answers;
 
   FormsTest() {
     // Each time a loop runs dry the next step runs; when none is left the
@@ -28,6 +38,15 @@ class FormsTest : public ::testing::Test {
       step();
       return true;
     });
+    App.OnMessageBox = [this](TMessageForm& box) {
+      ShownBoxes.push_back({box.Text(), box.DlgType()});
+      if (box.Buttons().size() == 1) {
+        Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+      } else if (!Answers.empty()) {
+        Backend.PushKeyStrokeFirst(Answers.front() ? 'Y' : 'N', box.BackendWindow());
+        Answers.pop_front();
+      }
+    };
   }
 
   void Then(std::function<void()> step) { Steps.push_back(std::move(step)); }
@@ -36,7 +55,7 @@ class FormsTest : public ::testing::Test {
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
-    for (const auto& box : Backend.Boxes()) texts.push_back(box.Text);
+    for (const auto& box : ShownBoxes) texts.push_back(box.Text);
     return texts;
   }
 };

@@ -120,7 +120,7 @@ TEST_F(LoopTest, ErrorLeavingAHandlerShowsOneBoxSkipsTheRestAndTheProgramGoesOn)
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cannot open file BedRoom.jpg", "plain failure"}));
   EXPECT_EQ(log, (std::vector<std::string>{"start 70", "press f", "start 83", "press s", "start 71", "end 71",
                                            "press g"}));
-  EXPECT_EQ(Backend.Boxes()[0].Kind, THeadlessBackend::TBoxRecord::TKind::Error);
+  EXPECT_EQ(ShownBoxes[0].Type, mtError);
 }
 
 TEST_F(LoopTest, ErrorsInTimersIdleAndShowHandlersAreShownToo) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Graphics.h"
+#include "PaintArea.h"
 #include "Picture.h"
 #include "PixelMap.h"
 
@@ -217,3 +218,28 @@ TEST(Canvas, DeviceContextOriginAndClipConfineDrawing) {
 }
 
 }  // namespace
+
+// Text is blended a row at a time: every pixel of a row, at every coverage,
+// must come out as blending that pixel alone gives (0 keeps the pixel, 255
+// gives the ink), rounded the same way, the clip respected.
+TEST(Canvas, BlendedRowsMatchSinglePixelBlends) {
+  const std::uint32_t inks[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x123456};
+  const std::uint32_t grounds[] = {0xFFFFFF, 0x000000, 0x80A0C0, 0xFF00FF00u};
+  std::vector<std::uint8_t> coverage(256);
+  for (int c = 0; c < 256; ++c) coverage[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+  for (std::uint32_t ink : inks) {
+    for (std::uint32_t ground : grounds) {
+      TPixelImage rows(260, 2, ground);
+      TDeviceContext dc(&rows);
+      dc.HasClip = true;
+      dc.Clip = {0, 0, 250, 2};  // the last coverages fall outside
+      TPaintArea area(&dc);
+      area.BlendSpan(2, 0, coverage.data(), 256, ink);
+      for (int c = 0; c < 256; ++c) area.Blend(2 + c, 1, ink, static_cast<std::uint8_t>(c));
+      for (int x = 0; x < 260; ++x)
+        ASSERT_EQ(rows.At(x, 0), rows.At(x, 1)) << std::hex << "ink " << ink << " on " << ground << " at " << x;
+      EXPECT_EQ(rows.At(2 + 255, 0), ground) << "outside the clip";
+      EXPECT_EQ(rows.At(2 + 128, 0) & 0xFF, ((ink & 0xFF) * 128 + (ground & 0xFF) * 127 + 127) / 255);
+    }
+  }
+}

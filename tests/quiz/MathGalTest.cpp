@@ -197,6 +197,30 @@ TEST_F(QuizTest, AnAnswerIsScoredByRangeIntoTheCurrentPlayer) {
   }
 }
 
+TEST_F(QuizTest, ScoresAndCountsStayAtTheLargest32BitValue) {
+  Build();
+  constexpr std::int32_t kMax = 2147483647;
+  const struct {
+    const char* answer;
+    std::int32_t scoreBefore, scoreAfter;
+  } cases[] = {{"7", kMax, kMax}, {"7", kMax - 2, kMax}, {"8", kMax, kMax}, {"7", -2147483647 - 1, -2147483647 + 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scoreBefore);
+    TKid& player = Host.Player();
+    player.Score = c.scoreBefore;
+    player.Correct = kMax;
+    player.Wrong = kMax;
+    Quiz->SetRange(10000);  // four points for a right answer
+    Quiz->SetState(2);
+    Quiz->Expected = 7;
+    Quiz->Answer = c.answer;
+    Quiz->CheckAnswer();
+    EXPECT_EQ(player.Score, c.scoreAfter);
+    EXPECT_EQ(player.Correct, kMax);
+    EXPECT_EQ(player.Wrong, kMax);
+  }
+}
+
 // The result music comes first: when it cannot be played, the answer is not
 // judged at all and Enter can try again.
 TEST_F(QuizTest, AFailingResultMusicLeavesEverythingAsItWas) {

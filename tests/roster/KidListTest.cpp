@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <climits>
 
 #include "RtlSystem.h"
 #include "SysUtils.h"
@@ -188,7 +192,8 @@ TEST_F(RosterTest, DamagedFilesAreReadAsFarAsTheyMakeSense) {
     int current;  // 1, the value before loading, when the stored one is unusable
   } cases[] = {
       {"shorter than a header", {1, 0, 0, 0, 0}, {}, 1},
-      {"negative count", Join({Header(-5, 0), budi}), {}, 1},
+      {"negative count", Join({Header(-5, 0), budi, budi}), {"BUDI", "BUDI"}, 0},
+      {"smallest count", Join({Header(INT32_MIN, 0), budi, Bytes(35, 1)}), {"BUDI"}, 0},
       {"count beyond the records", Join({Header(3, 0), budi, budi, Bytes(20, 1)}), {"BUDI", "BUDI"}, 0},
       {"huge count", Join({Header(0x7FFFFFFF, 0), budi}), {"BUDI"}, 0},
       {"records beyond the count", Join({Header(1, 0), budi, Record(3, "ANI")}), {"BUDI"}, 0},
@@ -261,4 +266,176 @@ TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
   fs::remove_all(File);
   roster.SaveToFile(File);
   EXPECT_EQ(ReadFile().size(), 8u + 40 * 36);
+}
+
+namespace {
+
+// Runs a block as an ordinary user when the tests run as root, whom no
+// permission bit stops; the folder is handed to that user.
+class TOrdinaryUser {
+ public:
+  explicit TOrdinaryUser(const fs::path& folder) : Root(::geteuid() == 0) {
+    if (!Root) return;
+    EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(::setegid(kNobody), 0);
+    EXPECT_EQ(::seteuid(kNobody), 0);
+  }
+  ~TOrdinaryUser() {
+    if (!Root) return;
+    EXPECT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(::setegid(0), 0);
+  }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool Root;
+};
+
+fs::perms Mode(const fs::path& path) { return fs::status(path).permissions(); }
+
+}  // namespace
+
+TEST_F(RosterTest, ASaveOverAFileThatWasNotWholeKeepsThatFileFirst) {
+  Bytes random(10000);
+  std::uint32_t seed = 7;
+  for (auto& b : random) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  const Bytes budi = Record(4, "BUDI");
+  const struct {
+    const char* name;
+    Bytes file;
+    bool kept;
+  } cases[] = {
+      {"sound", Join({Header(2, 0), budi, budi}), false},
+      {"empty", {}, false},
+      {"negative count", Join({Header(-1, 0), budi}), true},
+      {"count beyond the records", Join({Header(3, 0), budi}), true},
+      {"records beyond the count", Join({Header(0, 0), budi}), true},
+      {"a cut record", Join({Header(1, 0), budi, Bytes(3, 0)}), true},
+      {"shorter than a header", {1, 2, 3}, true},
+      {"random bytes", random, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(Dir)) fs::remove(e.path());
+    WriteFile(c.file);
+    fs::permissions(File, fs::perms(0640));
+    TKidList roster;
+    roster.LoadFromFile(File);
+    roster.SelectPlayer("ANI");
+    roster.SaveToFile(File);
+    EXPECT_EQ(roster.KeptCopy, c.kept ? File + ".bak1" : "");
+    EXPECT_EQ(FolderEntries(), c.kept ? (std::vector<std::string>{"KIDKB.DAT", "KIDKB.DAT.bak1"})
+                                      : std::vector<std::string>{"KIDKB.DAT"});
+    if (c.kept) {
+      std::ifstream in(File + ".bak1", std::ios::binary);
+      EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), c.file);
+      EXPECT_EQ(Mode(File + ".bak1"), fs::perms(0640));
+    }
+    TKidList reloaded;
+    reloaded.LoadFromFile(File);
+    EXPECT_EQ(Names(reloaded).back(), "ANI");
+  }
+}
+
+TEST_F(RosterTest, AKeptFileNeverReplacesAnEarlierOneAndIsKeptOnlyOnce) {
+  const Bytes damaged = Join({Header(-1, 0), Record(4, "BUDI")});
+  WriteFile(damaged);
+  for (const char* earlier : {"KIDKB.DAT.bak1", "KIDKB.DAT.bak2"}) std::ofstream(Dir / earlier) << earlier;
+  TKidList roster;
+  roster.LoadFromFile(File);
+  roster.SaveToFile(File);
+  EXPECT_EQ(roster.KeptCopy, File + ".bak3");
+  roster.SaveToFile(File);
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{"KIDKB.DAT", "KIDKB.DAT.bak1", "KIDKB.DAT.bak2", "KIDKB.DAT.bak3"}));
+  std::ifstream in(Dir / "KIDKB.DAT.bak1");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "KIDKB.DAT.bak1");
+}
+
+TEST_F(RosterTest, ASaveKeepsALinkAPermissionModeAndOnlyItsOwnTemporaryFile) {
+  fs::create_directories(Dir / "real");
+  const fs::path target = Dir / "real" / "scores.dat";
+  std::ofstream(target) << "old";
+  fs::permissions(target, fs::perms(0604));
+  fs::create_symlink("real/scores.dat", File);
+  // Something of the user's under the old fixed name, a temporary file left
+  // by a killed save, and one a running save holds.
+  std::ofstream(Dir / "real" / "scores.dat.tmp") << "mine";
+  std::ofstream(Dir / "real" / "scores.dat.tmp-Ab12Cd") << "stale";
+  const fs::path held = Dir / "real" / "scores.dat.tmp-Zz99Zz";
+  std::ofstream(held) << "held";
+  const int holder = ::open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+  TKidList roster;
+  AddPlayer(roster, "ANI", 3);
+  roster.SaveToFile(File);
+  ::close(holder);
+
+  EXPECT_TRUE(fs::is_symlink(File));
+  EXPECT_EQ(ReadFile().size(), 44u);
+  EXPECT_EQ(Mode(target), fs::perms(0604));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(Dir / "real")) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"scores.dat", "scores.dat.tmp", "scores.dat.tmp-Zz99Zz"}));
+}
+
+TEST_F(RosterTest, PermissionsDecideBetweenRefusingWritingInPlaceAndKeepingByLink) {
+  const Bytes old = Join({Header(1, 0), Record(4, "BUDI")});
+  TKidList roster;
+  AddPlayer(roster, "ANI", 3);
+  {
+    SCOPED_TRACE("a file that may not be written is refused and stays");
+    WriteFile(old);
+    fs::permissions(File, fs::perms(0444));
+    TOrdinaryUser user(Dir);
+    try {
+      roster.SaveToFile(File);
+      ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.Message(), "Cannot create file " + File);
+    }
+  }
+  EXPECT_EQ(ReadFile(), old);
+  {
+    SCOPED_TRACE("a folder that takes no new file gets the file written in place");
+    fs::permissions(File, fs::perms(0666));
+    fs::permissions(Dir, fs::perms(0555));
+    TOrdinaryUser user(Dir);
+    roster.SaveToFile(File);
+  }
+  fs::permissions(Dir, fs::perms(0755));
+  EXPECT_EQ(ReadFile().size(), 44u);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"KIDKB.DAT"});
+  {
+    SCOPED_TRACE("a file that cannot be read is kept by a second link");
+    WriteFile(old);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(File.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(File, fs::perms(0200));
+    TOrdinaryUser user(Dir);
+    TKidList unread;
+    EXPECT_THROW(unread.LoadFromFile(File), EFOpenError);
+    unread.SelectPlayer("ANI");
+    unread.SaveToFile(File);
+    EXPECT_EQ(unread.KeptCopy, File + ".bak1");
+  }
+  std::ifstream in(File + ".bak1", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), old);
+  EXPECT_EQ(ReadFile().size(), 44u);
+}
+
+TEST_F(RosterTest, ANamedPipeOrAHugeFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(File.c_str(), 0644), 0);
+  TKidList roster;
+  EXPECT_THROW(roster.LoadFromFile(File), EFOpenError);
+  EXPECT_THROW(roster.SaveToFile(File), EFCreateError);
+  EXPECT_TRUE(fs::is_fifo(File));
+  fs::remove(File);
+  WriteFile(Join({Header(1, 0), Record(4, "BUDI")}));
+  fs::resize_file(File, kMaxWholeFileSize + 1);  // sparse: no real bytes written
+  EXPECT_THROW(roster.LoadFromFile(File), EFOpenError);
+  EXPECT_EQ(roster.Count(), 0);
 }

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Classes.h"
 #include "RtlSystem.h"
@@ -80,24 +84,33 @@ TEST(FileStream, MissingFileGivesCannotOpenFileWithItsName) {
   EXPECT_THROW(list.LoadFromFile("no-such-file.txt"), EFOpenError);
 }
 
-TEST(FileStream, RenameFileReplacesTheTargetWholeAndFailsForAMissingFile) {
-  const auto folder = std::filesystem::temp_directory_path() / "numbrina-rtl-rename";
-  std::filesystem::create_directories(folder);
-  const std::string from = (folder / "new.dat").string();
-  const std::string to = (folder / "old.dat").string();
-  for (const auto& [name, text] : {std::pair{to, std::string("old, longer text")}, std::pair{from, std::string("new")}}) {
-    TFileStream file(name, TFileMode::Create);
-    file.WriteBuffer(text.data(), text.size());
-    file.Close();
+TEST(FileStream, ANamedPipeAFolderOrAHugeFileIsRefusedWithoutWaiting) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("numbrina_rtl_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder");
+  const std::string pipe = (dir / "pipe").string(), folder = (dir / "folder").string();
+  const std::string huge = (dir / "huge.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::ofstream(huge) << "a\nb\n";
+  std::filesystem::resize_file(huge, kMaxWholeFileSize + 1);  // sparse: no real bytes written
+  for (const std::string& name : {pipe, folder}) {
+    SCOPED_TRACE(name);
+    try {
+      TFileStream s(name, TFileMode::OpenRead);
+      ADD_FAILURE() << "opened";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), "Cannot open file " + name);
+    }
+    EXPECT_THROW(TFileStream(name, TFileMode::Create), EFCreateError);
   }
-  EXPECT_TRUE(RenameFile(from, to));
-  EXPECT_FALSE(FileExists(from));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   TStringList list;
-  list.LoadFromFile(to);
-  EXPECT_EQ(list.Items(), std::vector<std::string>{"new"});
-  EXPECT_FALSE(RenameFile(from, to));
-  EXPECT_TRUE(FileExists(to));
-  std::filesystem::remove_all(folder);
+  EXPECT_THROW(list.LoadFromFile(pipe), EFOpenError);
+  EXPECT_THROW(list.LoadFromFile(huge), EFOpenError);
+  std::filesystem::resize_file(huge, 4);
+  list.LoadFromFile(huge);
+  EXPECT_EQ(list.Items(), (std::vector<std::string>{"a", "b"}));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FileStream, ShortReadIsAStreamReadError) {
@@ -115,4 +128,12 @@ TEST(Win1252, DivisionSignAndEuroRoundTripThroughUtf8) {
   EXPECT_EQ(Win1252ToUtf8("12 \xF7 3"), "12 \xC3\xB7 3");
   EXPECT_EQ(Win1252ToUtf8("\x80"), "\xE2\x82\xAC");
   EXPECT_EQ(Utf8ToWin1252("\xE2\x82\xAC \xC3\xB7 \xE4\xB8\xAD"), "\x80 \xF7 ?");
+}
+
+TEST(Win1252, Utf8DecodesToCodepointsAndBrokenBytesToReplacements) {
+  EXPECT_EQ(Utf8ToCodepoints("A\xC3\xB7\xE2\x82\xAC\xF0\x9F\x98\x80"), U"A\u00F7\u20AC\U0001F600");
+  // A lone continuation byte, a sequence cut short and a stray lead byte.
+  EXPECT_EQ(Utf8ToCodepoints("\x80" "a"), U"\uFFFDa");
+  EXPECT_EQ(Utf8ToCodepoints("a\xE2\x82"), U"a\uFFFD\uFFFD");
+  EXPECT_EQ(Utf8ToCodepoints("\xC3" "b"), U"\uFFFDb");
 }

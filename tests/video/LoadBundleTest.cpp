@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "SysUtils.h"
+#include "UBundle.h"
 #include "USurfaceDX.h"
 #include "UVideoDXWin.h"
 #include "VideoTestSupport.h"
@@ -101,6 +102,50 @@ TEST_F(LoadBundleTest, EmptyMissingAndDamagedBundles) {
   EXPECT_THROW(Video->LoadBundle("Damaged.VKT", List), EInvalidGraphic);
   ASSERT_EQ(List.size(), 1u) << "the picture before the damage stays";
   EXPECT_EQ(Registered(), 1);
+}
+
+// A picture of width 0 is read like any other; its surface cannot be made,
+// which is logged, and its number stays taken by an empty entry.
+TEST_F(LoadBundleTest, ZeroWidePictureLeavesAnEmptyEntryAndTheRestLoads) {
+  std::vector<std::uint8_t> bytes = BmpBytes(PatternImage(1, 1, 1));
+  bytes.resize(54);                              // headers only
+  bytes[18] = 0;                                 // width 0
+  bytes[34] = bytes[35] = bytes[36] = bytes[37] = 0;  // image size 0
+  const std::vector<std::uint8_t> second = BmpBytes(PatternImage(2, 2, 2));
+  bytes.insert(bytes.end(), second.begin(), second.end());
+  WriteFileBytes("Kid.VKT", bytes);
+  const std::size_t start = Log->Lines.size();
+  Video->LoadBundle("Kid.VKT", List);
+  ASSERT_EQ(List.size(), 2u);
+  EXPECT_EQ(List[0], nullptr);
+  ASSERT_NE(List[1], nullptr);
+  EXPECT_EQ(List[1]->Name, Key(54, 0, "Kid.VKT"));
+  ASSERT_FALSE(LinesFrom(start).empty());
+  EXPECT_EQ(LinesFrom(start)[0], "    VideoDX add surface \"" + Key(0, 0, "Kid.VKT") + "\" FAILED!");
+}
+
+// A bundle of pictures that announce far more pixels than their bytes hold is
+// refused once the bundle's pixels run out, before they are allocated.
+TEST_F(LoadBundleTest, PictureBombIsRefusedBeyondTheBundlesPixelBudget) {
+  std::vector<std::uint8_t> bomb;
+  for (int i = 0; i < 20; ++i) {
+    std::vector<std::uint8_t> picture = BmpBytes(PatternImage(1, 1, 1));
+    picture.resize(55);  // headers and one byte of pixels
+    picture[18] = 0x00, picture[19] = 0x10;  // 4096 wide
+    picture[22] = 0x00, picture[23] = 0x10;  // 4096 high
+    picture[28] = 32;                        // bits per pixel
+    picture[34] = 1, picture[35] = picture[36] = picture[37] = 0;  // image size 1
+    bomb.insert(bomb.end(), picture.begin(), picture.end());
+  }
+  WriteFileBytes("Kid.VKT", bomb);
+  TDDrawDisplay::Instance().FailNextCreateSurfaces(1);  // spares the test a 64 MB surface
+  try {
+    Video->LoadBundle("Kid.VKT", List);
+    ADD_FAILURE() << "the bomb was loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Out of memory");
+  }
+  EXPECT_EQ(List.size(), static_cast<std::size_t>(kBundlePixelBudget / (4096 * 4096)));
 }
 
 TEST_F(LoadBundleTest, PictureBeyond64KiBIsReadBackFromItsWholeOffset) {

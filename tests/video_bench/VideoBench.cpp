@@ -1,8 +1,11 @@
 // Copies of the DirectDraw stand-in and one walk-mode-like frame of the
 // drawing engine. Targets: the whole frame under 0.5 ms; the opaque 400 x 300
-// copy within twice the time of a memcpy of the same bytes.
+// copy within twice the time of a memcpy of the same bytes; the stretched copy
+// to the window's 408 x 345 within three times a memcpy of its destination's
+// bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +19,10 @@
 #include "UVideoDXWin.h"
 
 namespace {
+
+// The least time of the repetitions: the run least disturbed by the rest of
+// the machine.
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 TPixelImage Pattern(int width, int height, std::uint32_t seed) {
   TPixelImage image(width, height);
@@ -88,6 +95,18 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySameBytes);
 
+// The bytes of the window-sized destination of the stretched copy.
+void BM_MemcpyDestinationBytes408x345(benchmark::State& state) {
+  std::vector<std::uint32_t> source(408 * 345, 1), dest(408 * 345);
+  for (auto _ : state) {
+    std::memcpy(dest.data(), source.data(), source.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(dest.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 408 * 345 * 4);
+}
+BENCHMARK(BM_MemcpyDestinationBytes408x345)->ComputeStatistics("min", Least);
+
 void BM_KeyedCopy60x75(benchmark::State& state) {
   TDisplay display;
   auto source = display.Surface(Sprite(60, 75));
@@ -112,7 +131,7 @@ void BM_StretchedCopy400x300To408x345(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_StretchedCopy400x300To408x345);
+BENCHMARK(BM_StretchedCopy400x300To408x345)->ComputeStatistics("min", Least);
 
 // One frame of walk mode: a new back buffer, the panorama in two parts, the
 // child, the player line, the speech bubble, and the copy to the window.

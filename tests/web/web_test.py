@@ -234,8 +234,8 @@ class WebEdition(unittest.TestCase):
         self.wait_for('the main screen', lambda s: s['game'] is None and s['active'] == 'MainF')
         self.press(escape)
         time.sleep(0.3)
-        if not self.state()['ended']:
-            self.press(self.keys().ENTER)  # the dialog's default button: Yes
+        self.wait_for('the question', lambda s: any('Selesai' in b for b in s['boxes']))
+        self.press('y')  # the dialog's Yes
         self.wait_for('the end of the game', lambda s: s['ended'])
         notice = self.browser.find_element('id', 'ended')
         self.assertTrue(notice.is_displayed())

@@ -9,6 +9,7 @@
 //   numbrina-assetgen sheet GAME LOGINF OUT.png
 //                                            contact sheet of everything made
 //   numbrina-assetgen docs GAME DOCS          small pictures of the data for the README
+//   numbrina-assetgen icon ASSETS ICONS       the desktop icon, as SVG and PNG files
 //   numbrina-assetgen preview FILE.svg OUT.png [SCALE]
 //                                            one SVG source drawn as the tool draws it
 //   numbrina-assetgen strip ASSETS OUT.png   the whole panorama strip
@@ -20,6 +21,7 @@
 
 #include "Bundles.h"
 #include "ContactSheet.h"
+#include "Icon.h"
 #include "ImageFiles.h"
 #include "LoginPictures.h"
 #include "Music.h"
@@ -41,6 +43,7 @@ int Usage() {
                "       numbrina-assetgen login ASSETS LOGINF GENERATED\n"
                "       numbrina-assetgen sheet GAME LOGINF OUT.png\n"
                "       numbrina-assetgen docs GAME DOCS\n"
+               "       numbrina-assetgen icon ASSETS ICONS\n"
                "       numbrina-assetgen preview FILE.svg OUT.png [SCALE]\n"
                "       numbrina-assetgen strip ASSETS OUT.png\n";
   return 2;
@@ -68,6 +71,8 @@ void Run(const std::vector<std::string>& args) {
     WriteContactSheet(args[1], args[2], args[3]);
   } else if (command == "docs" && args.size() == 3) {
     WriteReadmePictures(args[1], args[2]);
+  } else if (command == "icon" && args.size() == 3) {
+    WriteIcons(args[1], args[2]);
   } else if (command == "preview" && (args.size() == 3 || args.size() == 4)) {
     const double scale = args.size() == 4 ? std::stod(args[3]) : 1.0;
     const SvgSize size = SvgIntrinsicSize(args[1]);

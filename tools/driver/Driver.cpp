@@ -1,5 +1,6 @@
 #include "Driver.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DDrawDisplay.h"
@@ -17,13 +18,12 @@ TDriver::TDriver(TScriptReader& script, std::ostream& out, std::string baseFolde
     : Script(script), Out(out), BaseFolder(std::move(baseFolder)) {}
 
 int TDriver::Run() {
-  Backend.SetBoxListener([this](const THeadlessBackend::TBoxRecord& box) {
-    Out << "box: " << Win1252ToUtf8(box.Text) << std::endl;
-  });
   Backend.SetInputSource([this](THeadlessBackend&) { return Step(); });
   TDDrawDisplay::Instance().SetDesktopSize(THeadlessBackend::DesktopWidth, THeadlessBackend::DesktopHeight);
   {
-    TNumbrinaProgram program(Backend);
+    TNumbrinaProgram program(Backend, [this](TApplication& app) {
+      app.OnMessageBox = [this](TMessageForm& box) { BoxAppears(box); };
+    });
     program.Run();
     if (!Application->Halted()) {
       // The program ended by itself: the rest of the script reads its final state.
@@ -32,6 +32,19 @@ int TDriver::Run() {
     }
   }
   return FError.empty() ? 0 : 2;
+}
+
+void TDriver::BoxAppears(TMessageForm& box) {
+  Out << "box: " << Win1252ToUtf8(box.Text()) << std::endl;
+  BoxTexts.push_back(box.Text());
+  const auto buttons = box.Buttons();
+  const bool yesNo = std::any_of(buttons.begin(), buttons.end(), [](const TButton* b) { return b->ModalResult == mrNo; });
+  if (!yesNo) {
+    Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+  } else if (!Answers.empty()) {
+    Backend.PushKeyStrokeFirst(Answers.front() ? 'Y' : 'N', box.BackendWindow());
+    Answers.pop_front();
+  }
 }
 
 bool TDriver::Step() {
@@ -124,7 +137,7 @@ bool TDriver::Execute(const TScriptCommand& c) {
 bool TDriver::ExecuteQuiet(const TScriptCommand& c) {
   switch (c.Kind) {
     case TCommandKind::Answer:
-      Backend.QueueConfirmAnswer(c.Yes);
+      Answers.push_back(c.Yes);
       break;
     case TCommandKind::Clock: {
       const auto ms = static_cast<std::uint32_t>(c.Number);
@@ -144,7 +157,7 @@ bool TDriver::ExecuteQuiet(const TScriptCommand& c) {
       TDDrawDisplay::Instance().FailNextCreate(static_cast<HRESULT>(c.Number));
       break;
     case TCommandKind::State:
-      Out << ProgramStateJson(BoxTexts(), Ended) << std::endl;
+      Out << ProgramStateJson(Ended, BoxTexts) << std::endl;
       break;
     default:
       break;  // input after the program has ended goes nowhere
@@ -153,18 +166,17 @@ bool TDriver::ExecuteQuiet(const TScriptCommand& c) {
 }
 
 TBackendWindow TDriver::WindowId(const std::string& name) const {
+  if (name == "Dialog") {
+    const TMessageForm* box = ShownMessageBox();
+    if (!box) throw Exception("no message box is shown");
+    return box->BackendWindow();
+  }
   const TForm* form = name == "MainF"    ? static_cast<const TForm*>(MainF)
                       : name == "LoginF" ? static_cast<const TForm*>(LoginF)
                       : name == "GameF"  ? static_cast<const TForm*>(GameF)
                                          : static_cast<const TForm*>(WaitF);
   if (!form) throw Exception("the window " + name + " does not exist");
   return form->BackendWindow();
-}
-
-std::vector<std::string> TDriver::BoxTexts() const {
-  std::vector<std::string> texts;
-  for (const auto& box : Backend.Boxes()) texts.push_back(box.Text);
-  return texts;
 }
 
 std::string TDriver::OutputPath(const std::string& fileName) const {

@@ -8,11 +8,20 @@
 // without closing its windows. Once the program has ended by itself, the
 // rest of the script is still read: its state and shot commands report the
 // final state, and its other commands are passed over.
+//
+// Message boxes are real windows of the program. The driver prints each one
+// ("box: TEXT") and presses OK at once in a box that has only OK, so that the
+// program goes on as after a glance at an error. A Yes/No box is answered at
+// once by a queued answer (answer yes|no, pressing Y or N); without one it
+// stays up for the script, whose keys and clicks then go to it (window name
+// Dialog).
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "Dialogs.h"
 #include "HeadlessBackend.h"
 #include "Script.h"
 
@@ -36,9 +45,8 @@ class TDriver {
   void PushStroke();
   TBackendWindow WindowId(const std::string& name) const;
   std::string OutputPath(const std::string& fileName) const;
-  // The texts of the boxes shown so far, for the state line.
-  std::vector<std::string> BoxTexts() const;
   void TrackModifier(const TScriptCommand& command);
+  void BoxAppears(TMessageForm& box);
 
   THeadlessBackend Backend;
   TScriptReader& Script;
@@ -56,4 +64,8 @@ class TDriver {
   std::size_t TypedNext = 0;
   std::int64_t MsLeft = 0;
   TShiftState Modifiers;
+  // Answers for the coming Yes/No boxes, first in first out; the texts of the
+  // boxes shown so far.
+  std::deque<bool> Answers;
+  std::vector<std::string> BoxTexts;
 };

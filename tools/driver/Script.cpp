@@ -54,7 +54,8 @@ std::int64_t ParseNumber(std::string_view word, int line, std::int64_t min, std:
 
 std::string ParseWindow(std::string_view word, int line, bool closable) {
   const std::string name(word);
-  const bool known = name == "MainF" || name == "LoginF" || name == "GameF" || name == "WaitF";
+  const bool known =
+      name == "MainF" || name == "LoginF" || name == "GameF" || name == "WaitF" || name == "Dialog";
   if (!known || (closable && name == "WaitF")) Fail(line, "unknown window: " + name);
   return name;
 }

@@ -44,7 +44,8 @@ struct TScriptCommand {
   int Line = 0;
   TKeySpec Key;
   std::string KeyName;
-  // Window name (MainF, LoginF, GameF, WaitF) for window commands.
+  // Window name for window commands: MainF, LoginF, GameF, WaitF, or Dialog
+  // (the message box on the screen).
   std::string Window;
   // type: the text in Windows-1252; shot: the file name.
   std::string Text;

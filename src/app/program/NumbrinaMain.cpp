@@ -3,6 +3,7 @@
 
 #include "DDrawDisplay.h"
 #include "Numbrina.h"
+#include "PlayFolder.h"
 #include "SdlBackend.h"
 #include "SysUtils.h"
 
@@ -10,6 +11,13 @@ int main() {
   std::unique_ptr<TBackend> backend;
   try {
     backend = CreateSdlBackend();
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << '\n';
+    return 1;
+  }
+  // An installed game plays in the user's own folder, prepared here.
+  try {
+    EnterPlayFolder();
   } catch (const Exception& error) {
     std::cerr << "numbrina: " << error.Message() << '\n';
     return 1;

@@ -1,5 +1,6 @@
 #include "ProgramState.h"
 
+#include "Dialogs.h"
 #include "JsonWriter.h"
 #include "UAni.h"
 #include "UFireWork.h"
@@ -17,19 +18,51 @@ namespace {
 
 TJsonWriter& Text(TJsonWriter& w, const std::string& win1252) { return w.String(Win1252ToUtf8(win1252)); }
 
+void WriteWindowFields(TJsonWriter& w, const TForm& form) {
+  w.Key("visible").Bool(form.Visible()).Key("title");
+  Text(w, form.Caption());
+  w.Key("left").Int(form.Left()).Key("top").Int(form.Top());
+  w.Key("width").Int(form.Width()).Key("height").Int(form.Height());
+}
+
 void WriteWindow(TJsonWriter& w, const char* name, const TForm* form) {
   w.Key(name);
   if (!form) {
     w.Null();
     return;
   }
-  w.BeginObject().Key("visible").Bool(form->Visible()).Key("title");
-  Text(w, form->Caption());
-  w.Key("left").Int(form->Left()).Key("top").Int(form->Top());
-  w.Key("width").Int(form->Width()).Key("height").Int(form->Height()).EndObject();
+  w.BeginObject();
+  WriteWindowFields(w, *form);
+  w.EndObject();
+}
+
+// The message box on the screen: its window, its text, its buttons (captions
+// as shown, with their rectangles in the client area) and the caption of the
+// button that has the focus.
+void WriteDialog(TJsonWriter& w) {
+  w.Key("Dialog");
+  const TMessageForm* box = ShownMessageBox();
+  if (!box) {
+    w.Null();
+    return;
+  }
+  w.BeginObject();
+  WriteWindowFields(w, *box);
+  w.Key("text");
+  Text(w, box->Text()).Key("buttons").BeginArray();
+  std::string focused;
+  for (const TButton* button : box->Buttons()) {
+    w.BeginObject().Key("caption");
+    Text(w, button->Text()).Key("left").Int(button->Left()).Key("top").Int(button->Top());
+    w.Key("width").Int(button->Width()).Key("height").Int(button->Height()).EndObject();
+    if (button->Focused()) focused = button->Text();
+  }
+  w.EndArray().Key("focused");
+  Text(w, focused).EndObject();
 }
 
 const char* ActiveWindow() {
+  if (const TMessageForm* box = ShownMessageBox(); box && box->Active()) return "Dialog";
   if (MainF && MainF->Active()) return "MainF";
   if (LoginF && LoginF->Active()) return "LoginF";
   if (GameF && GameF->Active()) return "GameF";
@@ -171,7 +204,7 @@ void WriteGame(TJsonWriter& w) {
 
 }  // namespace
 
-std::string ProgramStateJson(const std::vector<std::string>& boxes, bool ended) {
+std::string ProgramStateJson(bool ended, const std::vector<std::string>& boxTexts) {
   TJsonWriter w;
   w.BeginObject().Key("ended").Bool(ended).Key("active");
   if (const char* active = ActiveWindow())
@@ -179,13 +212,14 @@ std::string ProgramStateJson(const std::vector<std::string>& boxes, bool ended) 
   else
     w.Null();
   w.Key("boxes").BeginArray();
-  for (const std::string& box : boxes) Text(w, box);
+  for (const std::string& box : boxTexts) Text(w, box);
   w.EndArray();
   w.Key("windows").BeginObject();
   WriteWindow(w, "MainF", MainF);
   WriteWindow(w, "LoginF", LoginF);
   WriteWindow(w, "GameF", GameF);
   WriteWindow(w, "WaitF", WaitF);
+  WriteDialog(w);
   w.EndObject();
   WriteMain(w);
   WriteLogin(w);

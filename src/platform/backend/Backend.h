@@ -1,8 +1,10 @@
 #pragma once
 // The one interface between the forms layer and the machine it runs on: windows,
-// input, presentation, clock and message boxes. Two implementations exist: real
-// windows through SDL2 (SdlBackend.h) and a headless one for tests and the
-// scripted driver (HeadlessBackend.h). Nothing above the forms layer knows which.
+// input, presentation and clock. Message boxes are windows like any other
+// (the forms layer draws them), so a backend shows no boxes of its own. Two
+// implementations exist: real windows through SDL2 (SdlBackend.h) and a
+// headless one for tests and the scripted driver (HeadlessBackend.h). Nothing
+// above the forms layer knows which.
 //
 // All calls except Post() are made from the main thread.
 #include <cstdint>
@@ -95,11 +97,4 @@ class TBackend {
   virtual std::uint64_t TickCount() = 0;
   // Runs call on the main thread between events. Safe from any thread.
   virtual void Post(std::function<void()> call) = 0;
-
-  // Message boxes; title and text in Windows-1252.
-  virtual void ErrorBox(const std::string& title, const std::string& text) = 0;
-  // A notice with an OK button (by default shown like the error box).
-  virtual void InfoBox(const std::string& title, const std::string& text) { ErrorBox(title, text); }
-  // A confirmation with the buttons Yes and No; true for Yes.
-  virtual bool ConfirmBox(const std::string& title, const std::string& text) = 0;
 };

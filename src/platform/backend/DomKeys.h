@@ -1,12 +1,14 @@
 #pragma once
 // Browser keyboard events in the program's terms: the physical key's code name
-// ("KeyA", "ArrowLeft", "Numpad5", ...) to the same virtual-key codes as the
-// SDL backend gives, and the key's text to the character it types.
+// ("KeyA", "ArrowLeft", "Numpad5", ...) and its text to the same virtual-key
+// codes as the SDL backend gives (KeyTable.h), and the key's text to the
+// character it types.
 #include <cstdint>
 #include <string_view>
 
-// The virtual-key code of a key's code name; 0 for a key the program has no code for.
-std::uint16_t VirtualKeyOfDomCode(std::string_view code);
+// The virtual-key code of a key press from its code name and its text
+// (KeyboardEvent.code and .key); VK_NONE for a key the table lacks.
+std::uint16_t VirtualKeyOfDomKey(std::string_view code, std::string_view key);
 
 // The Windows-1252 character a key types: its text when that is a single
 // character (UTF-8) Windows-1252 has, or the control character of Enter,

@@ -1,5 +1,6 @@
 #include "HeadlessBackend.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "PngCodec.h"
@@ -68,6 +69,13 @@ void THeadlessBackend::PushKeyStroke(std::uint16_t key, TShiftState shift, TBack
   PushKeyUp(key, shift, window);
 }
 
+void THeadlessBackend::PushKeyStrokeFirst(std::uint16_t key, TBackendWindow window) {
+  // Queued as a stroke, then moved in front of what was pending before.
+  const std::size_t pending = Events.size();
+  PushKeyStroke(key, {}, window);
+  std::rotate(Events.begin(), Events.begin() + static_cast<std::ptrdiff_t>(pending), Events.end());
+}
+
 void THeadlessBackend::PushClick(TBackendWindow window, int x, int y) {
   for (TEventKind kind : {TEventKind::MouseMove, TEventKind::MouseDown, TEventKind::MouseUp}) {
     TBackendEvent event;
@@ -107,12 +115,6 @@ void THeadlessBackend::Activate(TBackendWindow window) {
 void THeadlessBackend::AllowIdleCycles(int n) { IdleBudget = n > 0 ? n : 0; }
 
 void THeadlessBackend::AdvanceClock(std::uint64_t ms) { Clock += ms; }
-
-void THeadlessBackend::QueueConfirmAnswer(bool yes) { ConfirmAnswers.push_back(yes); }
-
-void THeadlessBackend::SetBoxListener(std::function<void(const TBoxRecord&)> listener) {
-  BoxListener = std::move(listener);
-}
 
 // --- Looking at it -----------------------------------------------------------
 
@@ -225,29 +227,4 @@ bool THeadlessBackend::TakeIdleCycle() {
 
 void THeadlessBackend::Post(std::function<void()> call) {
   PostedCalls.Push(std::move(call));
-}
-
-// --- Boxes -------------------------------------------------------------------
-
-void THeadlessBackend::RecordBox(TBoxRecord record) {
-  BoxLog.push_back(std::move(record));
-  if (BoxListener) BoxListener(BoxLog.back());
-}
-
-void THeadlessBackend::ErrorBox(const std::string& title, const std::string& text) {
-  RecordBox({TBoxRecord::TKind::Error, title, text, false});
-}
-
-bool THeadlessBackend::ConfirmBox(const std::string& title, const std::string& text) {
-  bool answer = false;
-  if (!ConfirmAnswers.empty()) {
-    answer = ConfirmAnswers.front();
-    ConfirmAnswers.pop_front();
-  }
-  RecordBox({TBoxRecord::TKind::Confirm, title, text, answer});
-  return answer;
-}
-
-void THeadlessBackend::InfoBox(const std::string& title, const std::string& text) {
-  RecordBox({TBoxRecord::TKind::Info, title, text, false});
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Windows as pixel buffers on a 1280 x 1024 desktop, with no display. Input is
-// fed by the caller, the clock is virtual and moves only when told, boxes are
-// answered from a queue. Nothing ever waits in real time.
+// fed by the caller, the clock is virtual and moves only when told. Nothing
+// ever waits in real time.
 //
 // The scripted driver and tests drive a program through the input source:
 // whenever a message loop has nothing pending (and idle processing is done, or
@@ -24,14 +24,6 @@ class THeadlessBackend : public TBackend {
  public:
   static constexpr int DesktopWidth = 1280;
   static constexpr int DesktopHeight = 1024;
-
-  // What a box showed, in the order the boxes were shown.
-  struct TBoxRecord {
-    enum class TKind : std::uint8_t { Error, Confirm, Info } Kind = TKind::Error;
-    std::string Title;
-    std::string Text;     // Windows-1252
-    bool Answer = false;  // Confirm: the answer given (true = Yes)
-  };
 
   // The state of one window, for tests and the driver.
   struct TWindowState {
@@ -60,6 +52,10 @@ class THeadlessBackend : public TBackend {
   // A whole key stroke as a keyboard makes it: key down, the typed character
   // when the key has one (digits, letters, space, Enter 13, Backspace 8), key up.
   void PushKeyStroke(std::uint16_t key, TShiftState shift = {}, TBackendWindow window = 0);
+  // A key stroke for the window handled before every event already pending:
+  // the answer to a box that has just appeared, given before anything else
+  // happens.
+  void PushKeyStrokeFirst(std::uint16_t key, TBackendWindow window);
   void PushClick(TBackendWindow window, int x, int y);  // left button down and up
   void PushClose(TBackendWindow window);
   // Moves the focus as a window manager would: Deactivate for the old window,
@@ -73,12 +69,6 @@ class THeadlessBackend : public TBackend {
   // Moves the virtual clock forward; timers that fall due fire when the loop
   // looks next.
   void AdvanceClock(std::uint64_t ms);
-  // Answers for the coming confirmation boxes, first in first out. A box with
-  // no queued answer is answered No.
-  void QueueConfirmAnswer(bool yes);
-  // Called as each box is shown (the driver prints it).
-  void SetBoxListener(std::function<void(const TBoxRecord&)> listener);
-  const std::vector<TBoxRecord>& Boxes() const { return BoxLog; }
 
   // --- Looking at it -------------------------------------------------------
   TBackendWindow FocusedWindow() const { return Focused; }
@@ -108,24 +98,17 @@ class THeadlessBackend : public TBackend {
   bool TakeIdleCycle() override;
   std::uint64_t TickCount() override { return Clock; }
   void Post(std::function<void()> call) override;
-  void ErrorBox(const std::string& title, const std::string& text) override;
-  bool ConfirmBox(const std::string& title, const std::string& text) override;
-  void InfoBox(const std::string& title, const std::string& text) override;
 
  private:
   TWindowState& State(TBackendWindow window);
   TBackendWindow Target(TBackendWindow window) const;
   void PushKey(TEventKind kind, std::uint16_t key, TShiftState shift, TBackendWindow window);
-  void RecordBox(TBoxRecord record);
 
   std::map<TBackendWindow, TWindowState> WindowList;
   TBackendWindow NextWindow = 1;
   TBackendWindow Focused = 0;
   std::deque<TBackendEvent> Events;
   TPostedCalls PostedCalls;  // Post() may come from another thread
-  std::deque<bool> ConfirmAnswers;
-  std::vector<TBoxRecord> BoxLog;
-  std::function<void(const TBoxRecord&)> BoxListener;
   TInputSource InputSource;
   bool Halted = false;
   int IdleBudget = 0;

@@ -56,9 +56,6 @@ class TSdlBackend : public TBackend {
   bool TakeIdleCycle() override { return true; }
   std::uint64_t TickCount() override { return SDL_GetTicks64(); }
   void Post(std::function<void()> call) override;
-  void ErrorBox(const std::string& title, const std::string& text) override;
-  void InfoBox(const std::string& title, const std::string& text) override;
-  bool ConfirmBox(const std::string& title, const std::string& text) override;
 
  private:
   struct TWindow {
@@ -80,8 +77,6 @@ class TSdlBackend : public TBackend {
   void Redraw(TWindow& w);
   void ApplyCursor(const TWindow& w);
   void PaceFrame(TWindow& w);
-  // Shows a box and gives the focus back to the window that had it.
-  int RunBox(Uint32 flags, const std::string& title, const std::string& text, bool yesNo);
 
   std::map<TBackendWindow, TWindow> Windows;
   std::deque<TBackendEvent> Pending;
@@ -291,15 +286,13 @@ void TSdlBackend::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      std::uint16_t key = VirtualKeyOf(e.key.keysym.sym);
-      if (!key) return;
       TBackendEvent event;
       event.Kind = e.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
       event.Window = e.key.windowID;
-      event.Key = key;
+      event.Key = VirtualKeyOf(e.key.keysym);
       event.Shift = ShiftStateOf(e.key.keysym.mod);
       Pending.push_back(event);
-      char control = ControlCharacterOf(key);
+      char control = ControlCharacterOf(event.Key);
       if (e.type == SDL_KEYDOWN && control && !event.Shift.Ctrl && !event.Shift.Alt)
         PushTyped(e.key.windowID, control);
       return;
@@ -388,51 +381,6 @@ void TSdlBackend::Post(std::function<void()> call) {
   SDL_Event wake{};
   wake.type = PostedEventType;
   SDL_PushEvent(&wake);
-}
-
-// --- Boxes -------------------------------------------------------------------
-
-int TSdlBackend::RunBox(Uint32 flags, const std::string& title, const std::string& text, bool yesNo) {
-  SDL_Window* focused = SDL_GetKeyboardFocus();
-  std::string utf8Title = Win1252ToUtf8(title);
-  std::string utf8Text = Win1252ToUtf8(text);
-  SDL_MessageBoxButtonData yesNoButtons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-  };
-  SDL_MessageBoxButtonData okButton[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
-  };
-  SDL_MessageBoxData data{};
-  data.flags = flags;
-  data.window = focused;
-  data.title = utf8Title.c_str();
-  data.message = utf8Text.c_str();
-  data.numbuttons = yesNo ? 2 : 1;
-  data.buttons = yesNo ? yesNoButtons : okButton;
-  int chosen = -1;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-    // No box could be shown: say it on the error stream, answer No.
-    std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
-    chosen = 0;
-  }
-  if (focused) {
-    SDL_RaiseWindow(focused);
-    SDL_SetWindowInputFocus(focused);
-  }
-  return chosen;
-}
-
-void TSdlBackend::ErrorBox(const std::string& title, const std::string& text) {
-  RunBox(SDL_MESSAGEBOX_ERROR, title, text, false);
-}
-
-void TSdlBackend::InfoBox(const std::string& title, const std::string& text) {
-  RunBox(SDL_MESSAGEBOX_INFORMATION, title, text, false);
-}
-
-bool TSdlBackend::ConfirmBox(const std::string& title, const std::string& text) {
-  return RunBox(SDL_MESSAGEBOX_INFORMATION, title, text, true) == 1;
 }
 
 }  // namespace

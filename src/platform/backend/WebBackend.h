@@ -7,15 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Backend.h"
 
 // Only one web backend exists at a time (the page has one canvas).
 std::unique_ptr<TBackend> CreateWebBackend();
-
-// The texts of the message boxes shown so far, oldest first.
-std::vector<std::string> WebBoxTexts();
 
 // What the page's Module.numbrinaState() returns: the program's state as one
 // JSON line, for the browser tests.

@@ -128,12 +128,18 @@ HRESULT IDirectDrawClipper::GetHWnd(HWND* window) const {
 
 // ---------------------------------------------------------------- IDirectDrawSurface7
 
-IDirectDrawSurface7::IDirectDrawSurface7(bool primary, int width, int height)
-    : Primary(primary), Image(width, height) {
+// New surfaces are black, in kept memory when there is some of their size.
+IDirectDrawSurface7::IDirectDrawSurface7(bool primary, int width, int height) : Primary(primary) {
+  Image.Pixels = Display().TakeBlackPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  Image.Width = width;
+  Image.Height = height;
   Display().SurfaceCreated(this);
 }
 
-IDirectDrawSurface7::~IDirectDrawSurface7() { Display().SurfaceDestroyed(this); }
+IDirectDrawSurface7::~IDirectDrawSurface7() {
+  Display().SurfaceDestroyed(this);
+  if (!Image.Pixels.empty()) Display().KeepPixels(std::move(Image.Pixels));
+}
 
 void IDirectDrawSurface7::Lose() {
   Lost = true;

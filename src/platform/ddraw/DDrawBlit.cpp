@@ -31,30 +31,72 @@ void CopyRows(TPixelImage& dest, const TRect& area, const TPixelImage& source, i
   }
 }
 
+// Where each destination column of a stretch reads its source column, and
+// the same as runs of columns that read consecutive source columns: a
+// stretch to a nearby size (400 to 408 columns) is a few long runs, copied
+// whole; a shrink or a large enlargement is many short ones, read column by
+// column.
+struct TColumnMap {
+  struct TRun {
+    int Dest;    // from the area's left edge
+    int Source;  // source column
+    int Count;
+  };
+  std::vector<int> Columns;
+  std::vector<TRun> Runs;
+
+  TColumnMap(const TRect& destRect, const TRect& area, const TRect& sourceRect) {
+    const std::int64_t dw = destRect.Width(), sw = sourceRect.Width();
+    Columns.resize(static_cast<std::size_t>(area.Width()));
+    for (int i = 0; i < area.Width(); ++i) {
+      Columns[static_cast<std::size_t>(i)] = sourceRect.Left + static_cast<int>((area.Left + i - destRect.Left) * sw / dw);
+      if (!Runs.empty() && Runs.back().Source + Runs.back().Count == Columns[static_cast<std::size_t>(i)])
+        ++Runs.back().Count;
+      else
+        Runs.push_back({i, Columns[static_cast<std::size_t>(i)], 1});
+    }
+  }
+  // Long runs are worth a copy each.
+  bool CopiesRuns() const { return Runs.size() * 8 <= Columns.size(); }
+};
+
+void StretchRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, const TColumnMap& map) {
+  if (map.CopiesRuns()) {
+    for (const TColumnMap::TRun& run : map.Runs)
+      std::memcpy(out + run.Dest, in + run.Source, static_cast<std::size_t>(run.Count) * sizeof(std::uint32_t));
+    return;
+  }
+  const std::size_t count = map.Columns.size();
+  const int* columns = map.Columns.data();
+  for (std::size_t i = 0; i < count; ++i) out[i] = in[columns[i]];
+}
+
+void StretchKeyedRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, const TColumnMap& map,
+                     std::uint32_t key) {
+  const std::size_t count = map.Columns.size();
+  const int* columns = map.Columns.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = in[columns[i]];
+    out[i] = ((p ^ key) & kColourBits) != 0 ? p : out[i];
+  }
+}
+
 void StretchRows(TPixelImage& dest, const TRect& destRect, const TRect& area,
                  const TPixelImage& source, const TRect& sourceRect, const std::uint32_t* key) {
-  const std::int64_t dw = destRect.Width(), dh = destRect.Height();
-  const std::int64_t sw = sourceRect.Width(), sh = sourceRect.Height();
-  std::vector<int> columns(static_cast<std::size_t>(area.Width()));
-  for (int i = 0; i < area.Width(); ++i)
-    columns[i] = sourceRect.Left + static_cast<int>((area.Left + i - destRect.Left) * sw / dw);
-  const std::size_t count = columns.size();
+  const std::int64_t dh = destRect.Height(), sh = sourceRect.Height();
+  const TColumnMap map(destRect, area, sourceRect);
+  const std::size_t rowBytes = map.Columns.size() * sizeof(std::uint32_t);
   int previousRow = -1;
   for (int y = area.Top; y < area.Bottom; ++y) {
     const int sy = sourceRect.Top + static_cast<int>((y - destRect.Top) * sh / dh);
-    const std::uint32_t* __restrict in = source.Row(sy);
-    std::uint32_t* __restrict out = dest.Row(y) + area.Left;
-    if (key) {
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t p = in[columns[i]];
-        out[i] = ((p ^ *key) & kColourBits) != 0 ? p : out[i];
-      }
-    } else if (sy == previousRow) {
+    std::uint32_t* out = dest.Row(y) + area.Left;
+    if (key)
+      StretchKeyedRow(out, source.Row(sy), map, *key);
+    else if (sy == previousRow)
       // An enlarged row repeats the one above it.
-      std::memcpy(out, dest.Row(y - 1) + area.Left, count * sizeof(std::uint32_t));
-    } else {
-      for (std::size_t i = 0; i < count; ++i) out[i] = in[columns[i]];
-    }
+      std::memcpy(out, dest.Row(y - 1) + area.Left, rowBytes);
+    else
+      StretchRow(out, source.Row(sy), map);
     previousRow = sy;
   }
 }

@@ -17,6 +17,14 @@ void TDDrawDisplay::Reset() {
   CreateSurfaceFailure = DDERR_OUTOFMEMORY;
 }
 
+std::vector<std::uint32_t> TDDrawDisplay::TakeBlackPixels(std::size_t count) {
+  if (SparePixels.size() != count) return std::vector<std::uint32_t>(count, 0u);
+  std::vector<std::uint32_t> pixels = std::move(SparePixels);
+  SparePixels.clear();
+  std::fill(pixels.begin(), pixels.end(), 0u);
+  return pixels;
+}
+
 void TDDrawDisplay::SetDesktopSize(int width, int height) {
   DesktopW = std::max(width, 0);
   DesktopH = std::max(height, 0);

@@ -2,7 +2,9 @@
 // The display under the DirectDraw stand-in: the one machine-wide thing. It
 // knows the desktop's size and every live surface, and it carries the faults
 // that tests and the scripted driver inject.
+#include <cstdint>
 #include <set>
+#include <vector>
 
 #include "DDraw.h"
 
@@ -43,6 +45,12 @@ class TDDrawDisplay {
   void ObjectDestroyed() { --LiveObjects; }
   void SurfaceCreated(IDirectDrawSurface7* surface) { Surfaces.insert(surface); }
   void SurfaceDestroyed(IDirectDrawSurface7* surface) { Surfaces.erase(surface); }
+  // The memory of a destroyed surface is kept for the next surface of its
+  // size (a presenter makes its back buffer anew for every frame): allocating
+  // and mapping fresh pages each time costs more than clearing kept ones.
+  void KeepPixels(std::vector<std::uint32_t>&& pixels) { SparePixels = std::move(pixels); }
+  // Memory for count pixels, all black (0).
+  std::vector<std::uint32_t> TakeBlackPixels(std::size_t count);
   // Each returns the injected failure for one call and uses it up (DD_OK: none).
   HRESULT TakeCreateFailure();
   HRESULT TakeCreateSurfaceFailure();
@@ -61,4 +69,5 @@ class TDDrawDisplay {
   HRESULT CreateSurfaceFailure = DDERR_OUTOFMEMORY;
   int LiveObjects = 0;
   std::set<IDirectDrawSurface7*> Surfaces;
+  std::vector<std::uint32_t> SparePixels;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -91,7 +92,7 @@ void TApplication::SafeCall(const std::function<void()>& handler) {
 
 void TApplication::ShowException(const std::exception& error) {
   auto* platformError = dynamic_cast<const Exception*>(&error);
-  FBackend.ErrorBox(Title, platformError ? platformError->Message() : std::string(error.what()));
+  ShowErrorBox(platformError ? platformError->Message() : std::string(error.what()));
 }
 
 // --- The message loop -----------------------------------------------------------
@@ -146,7 +147,9 @@ void TApplication::HandleMessage() {
   if (FHalted) throw EApplicationHalt{};
   if (ProcessMessage()) return;
   UpdateForms();
-  if (FBackend.TakeIdleCycle()) {
+  const bool idleHeld = std::any_of(ModalStack.begin(), ModalStack.end(),
+                                    [](const TForm* form) { return !form->IdleWhileModal; });
+  if (!idleHeld && FBackend.TakeIdleCycle()) {
     Idle();
   } else {
     Wait();

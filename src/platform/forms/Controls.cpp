@@ -39,5 +39,9 @@ void TControl::MouseUp(int x, int y) {
   bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
   bool wasPressed = Pressed;
   Pressed = false;
-  if (wasPressed && inside && OnClick) OnClick();
+  if (wasPressed && inside) Clicked();
+}
+
+void TControl::Clicked() {
+  if (OnClick) OnClick();
 }

@@ -68,6 +68,8 @@ class TControl {
   // Mouse button pressed or released at a point of the control's own area.
   virtual void MouseDown(int x, int y);
   virtual void MouseUp(int x, int y);
+  // A click landed on the control (pressed and released over it): runs OnClick.
+  virtual void Clicked();
   // Whether display copies into the form must leave this control's rectangle
   // alone (a status bar).
   virtual bool CoversDisplay() const { return false; }

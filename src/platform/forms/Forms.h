@@ -46,6 +46,7 @@
 #include "Types.h"
 
 class TApplication;
+class TMessageForm;
 class TTimer;
 
 enum TBorderStyle {
@@ -131,6 +132,9 @@ class TForm : public TWindowHandle {
   // returned, then hides it and ShowModal returns.
   void Close();
   TModalResult ModalResult = mrNone;
+  // While this form runs modally, does the application's idle hook run? The
+  // error box says no.
+  bool IdleWhileModal = true;
   // True between the form's activation and deactivation.
   bool Active() const { return FActive; }
 
@@ -276,10 +280,15 @@ class TApplication {
   // leaves done false, otherwise the loop sleeps until the next event or timer.
   std::function<void(bool& done)> OnIdle;
 
+  // Called as each message box (Dialogs.h) is about to appear, before its
+  // modal loop runs: the scripted driver and tests see the boxes through it
+  // and may queue keys for them.
+  std::function<void(TMessageForm& box)> OnMessageBox;
+
   // Runs a handler; an exception leaving it is shown by ShowException and
   // the program goes on.
   void SafeCall(const std::function<void()>& handler);
-  // The default error box: the exception's message text.
+  // The default error box (ShowErrorBox): the exception's message text.
   void ShowException(const std::exception& error);
   // Runs call on the main loop; safe from any thread (the media player's
   // completion notices).

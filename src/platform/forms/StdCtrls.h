@@ -1,5 +1,5 @@
 #pragma once
-// Labels, edit boxes and list boxes.
+// Labels, edit boxes, list boxes and push buttons.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -142,4 +142,40 @@ class TListBox : public TControl {
   TFont FFont;
   TColor FColor = clWindow;
   TCanvas* DrawCanvas = nullptr;
+};
+
+// A push button. The caption may mark its accelerator with '&' ("&Yes" shows
+// "Yes" with the Y underlined). A click, or Enter or Space while it has the
+// focus, runs OnClick and then sets the form's ModalResult to the button's
+// ModalResult unless that is mrNone. The button Enter presses wears a black
+// frame: the focused one, or the default one (Default) while no button has
+// the focus.
+class TButton : public TControl {
+ public:
+  explicit TButton(TForm* owner);
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& caption);
+  // The caption without its accelerator mark.
+  std::string Text() const;
+  // The accelerator's character in upper case, 0 for none.
+  char Accelerator() const;
+  bool Default() const { return FDefault; }
+  void SetDefault(bool isDefault);
+  int ModalResult = 0;
+  TFont& Font();
+  const TFont& Font() const { return FFont; }
+  bool Focused() const;
+  // Presses the button as a click does.
+  void Click();
+
+  void Paint(TCanvas& canvas) override;
+  bool CanFocus() const override { return true; }
+  void KeyDown(std::uint16_t& key, TShiftState shift) override;
+  void Clicked() override { Click(); }
+
+ private:
+  std::string FCaption;
+  TFont FFont;
+  bool FDefault = false;
 };

@@ -102,11 +102,10 @@ bool IsKnownBitCount(std::uint16_t bits) {
 
 void Validate(const TBmpInfo& info) {
   if (info.Planes != 1) throw EInvalidGraphic();
-  if (info.Width <= 0 || info.Width > kBmpMaxSide) throw EInvalidGraphic();
-  if (info.Rows() == 0 || info.Rows() > kBmpMaxSide) throw EInvalidGraphic();
+  if (info.Width < 0 || info.Width > kBmpMaxSide) throw EInvalidGraphic();
+  if (info.Rows() > kBmpMaxSide) throw EInvalidGraphic();
   if (info.Width * info.Rows() > kBmpMaxPixels) throw EInvalidGraphic();
   if (!IsKnownBitCount(info.BitCount)) throw EInvalidGraphic();
-  if (info.Compression == kBitFields && info.BitCount != 16 && info.BitCount != 32) throw EInvalidGraphic();
 }
 
 // Palette entries as 0x00RRGGBB; at most 256 are kept, the rest are skipped.
@@ -150,8 +149,10 @@ struct TChannel {
   }
 };
 
+// Colour masks of 16- and 32-bit pixels; the other depths have none.
 std::array<std::uint32_t, 3> EffectiveMasks(const TBmpInfo& info, const std::array<std::uint32_t, 3>& read) {
-  if (info.Compression == kBitFields) return info.HeaderHasMasks ? info.Masks : read;
+  if (info.Compression == kBitFields && (info.BitCount == 16 || info.BitCount == 32))
+    return info.HeaderHasMasks ? info.Masks : read;
   if (info.BitCount == 16) return {0x7C00, 0x03E0, 0x001F};
   return {0xFF0000, 0x00FF00, 0x0000FF};
 }
@@ -265,12 +266,24 @@ std::vector<std::uint8_t> ReadBytes(TStream& stream, std::uint64_t count) {
 
 }  // namespace
 
+void TPixelBudget::Take(std::int64_t pixels) {
+  if (pixels > Remaining) throw Exception("Out of memory");
+  Remaining -= pixels;
+}
+
 TPixelImage ReadBmp(TStream& stream) {
+  TPixelBudget onePicture(kBmpMaxPixels);
+  return ReadBmp(stream, onePicture);
+}
+
+TPixelImage ReadBmp(TStream& stream, TPixelBudget& budget) {
   const TBmpInfo info = ReadHeaders(stream);
   Validate(info);
+  budget.Take(info.Width * info.Rows());
 
   std::array<std::uint32_t, 3> readMasks{};
-  if (!info.Core && info.HeaderSize == kInfoHeaderSize && info.Compression == kBitFields) {
+  if (!info.Core && info.HeaderSize == kInfoHeaderSize && info.Compression == kBitFields &&
+      (info.BitCount == 16 || info.BitCount == 32)) {
     for (auto& m : readMasks) m = stream.ReadU32();
   }
   const std::vector<std::uint32_t> palette = ReadColorTable(stream, info);

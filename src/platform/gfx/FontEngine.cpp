@@ -11,22 +11,13 @@
 #include <utility>
 
 #include "FontEngine.h"
+#include "GlyphLayout.h"
 #include "SysUtils.h"
+#include "Win1252.h"
 
 namespace {
 
 constexpr unsigned kDotsPerInch = 96;
-
-// One glyph: its coverage with the offset of its top-left corner from the
-// pen position at the top of the text cell, and its advance.
-struct TGlyph {
-  int Advance = 0;
-  int OffsetX = 0;
-  int OffsetY = 0;
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint8_t> Coverage;
-};
 
 // Coverage of a 32-bit ARGB surface as SDL_ttf renders it.
 std::uint8_t AlphaAt(const SDL_Surface* s, int x, int y) {
@@ -49,10 +40,9 @@ class TFace {
   TFace& operator=(const TFace&) = delete;
 
   int LineHeight() const { return Height; }
-  int UnderlineTop() const { return UnderlineRow; }
-  int UnderlineThickness() const { return UnderlineRows; }
+  TUnderlineRows Underline() const { return {UnderlineRow, UnderlineRows}; }
 
-  const TGlyph& Glyph(char32_t ch) {
+  const TGlyphImage& Glyph(char32_t ch) {
     auto it = Glyphs.find(ch);
     if (it == Glyphs.end()) it = Glyphs.emplace(ch, RenderGlyph(ch)).first;
     return it->second;
@@ -61,8 +51,8 @@ class TFace {
  private:
   // SDL_ttf puts the pen origin at column max(0, -minx) of a glyph surface and
   // the ascent line at row max(0, maxy - ascent).
-  TGlyph RenderGlyph(char32_t ch) {
-    TGlyph glyph;
+  TGlyphImage RenderGlyph(char32_t ch) {
+    TGlyphImage glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(Font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return glyph;
     glyph.Advance = advance;
@@ -110,28 +100,8 @@ class TFace {
   int Ascent = 0;
   int UnderlineRow = 0;
   int UnderlineRows = 1;
-  std::unordered_map<char32_t, TGlyph> Glyphs;
+  std::unordered_map<char32_t, TGlyphImage> Glyphs;
 };
-
-// UTF-8 to code points; a broken sequence yields U+FFFD for its first byte.
-std::u32string DecodeUtf8(const std::string& text) {
-  std::u32string result;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
-    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3Fu);
-    }
-    result.push_back(ok ? cp : U'\uFFFD');
-    i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
-  }
-  return result;
-}
 
 // The engine: SDL_ttf initialised once, faces by (file, size), font files by
 // (name, weight), and the mask of the last rendered text.
@@ -173,10 +143,11 @@ class TFontEngine {
   std::map<std::pair<std::string, bool>, std::string> Files;
 };
 
-int AdvanceWidth(TFace& face, const std::u32string& text) {
-  int width = 0;
-  for (char32_t ch : text) width += face.Glyph(ch).Advance;
-  return width;
+std::vector<const TGlyphImage*> GlyphsOf(TFace& face, const std::u32string& text) {
+  std::vector<const TGlyphImage*> glyphs;
+  glyphs.reserve(text.size());
+  for (char32_t ch : text) glyphs.push_back(&face.Glyph(ch));
+  return glyphs;
 }
 
 }  // namespace
@@ -184,59 +155,19 @@ int AdvanceWidth(TFace& face, const std::u32string& text) {
 int FontLineHeight(const TFontRequest& font) { return TFontEngine::Instance().Face(font).LineHeight(); }
 
 int FontTextWidth(const TFontRequest& font, const std::u32string& text) {
-  return AdvanceWidth(TFontEngine::Instance().Face(font), text);
+  return RunWidth(GlyphsOf(TFontEngine::Instance().Face(font), text));
 }
 
-int FontTextWidth(const TFontRequest& font, const std::string& utf8) { return FontTextWidth(font, DecodeUtf8(utf8)); }
+int FontTextWidth(const TFontRequest& font, const std::string& utf8) { return FontTextWidth(font, Utf8ToCodepoints(utf8)); }
 
 const TTextMask& FontRenderText(const TFontRequest& font, const std::u32string& text) {
   TFontEngine& engine = TFontEngine::Instance();
   TFace& face = engine.Face(font);
-  TTextMask& mask = engine.Mask;
-  mask.CellWidth = AdvanceWidth(face, text);
-  mask.CellHeight = face.LineHeight();
-
-  // Bounds of the cell and of every glyph's ink.
-  int left = 0, top = 0, right = mask.CellWidth, bottom = mask.CellHeight;
-  int pen = 0;
-  for (char32_t ch : text) {
-    const TGlyph& g = face.Glyph(ch);
-    if (g.Width > 0 && g.Height > 0) {
-      left = std::min(left, pen + g.OffsetX);
-      top = std::min(top, g.OffsetY);
-      right = std::max(right, pen + g.OffsetX + g.Width);
-      bottom = std::max(bottom, g.OffsetY + g.Height);
-    }
-    pen += g.Advance;
-  }
-  mask.Left = left;
-  mask.Top = top;
-  mask.Width = right - left;
-  mask.Height = bottom - top;
-  mask.Coverage.assign(static_cast<std::size_t>(mask.Width) * mask.Height, 0);
-
-  pen = 0;
-  for (char32_t ch : text) {
-    const TGlyph& g = face.Glyph(ch);
-    for (int gy = 0; gy < g.Height; ++gy) {
-      std::uint8_t* dst = mask.Coverage.data() + static_cast<std::size_t>(g.OffsetY + gy - top) * mask.Width +
-                          (pen + g.OffsetX - left);
-      const std::uint8_t* src = g.Coverage.data() + static_cast<std::size_t>(gy) * g.Width;
-      for (int gx = 0; gx < g.Width; ++gx) dst[gx] = std::max(dst[gx], src[gx]);
-    }
-    pen += g.Advance;
-  }
-  if (font.Underline) {
-    const int first = std::max(face.UnderlineTop(), top);
-    const int last = std::min(face.UnderlineTop() + face.UnderlineThickness(), bottom);
-    for (int y = first; y < last; ++y) {
-      std::fill_n(mask.Coverage.begin() + static_cast<std::ptrdiff_t>(y - top) * mask.Width - left, mask.CellWidth,
-                  std::uint8_t{255});
-    }
-  }
-  return mask;
+  const TUnderlineRows underline = face.Underline();
+  ComposeTextMask(GlyphsOf(face, text), face.LineHeight(), font.Underline ? &underline : nullptr, engine.Mask);
+  return engine.Mask;
 }
 
 const TTextMask& FontRenderText(const TFontRequest& font, const std::string& utf8) {
-  return FontRenderText(font, DecodeUtf8(utf8));
+  return FontRenderText(font, Utf8ToCodepoints(utf8));
 }

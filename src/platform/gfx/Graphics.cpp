@@ -6,6 +6,7 @@
 #include "PaintArea.h"
 #include "Picture.h"
 #include "Raster.h"
+#include "TextRuns.h"
 #include "Win1252.h"
 
 namespace {
@@ -33,7 +34,7 @@ int PenWidthOf(const TPen& pen) { return std::max(1, pen.Width); }
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   TPaintArea area(Dc);
   if (!area.Valid() || text.empty()) return;
-  const TTextMask& mask = FontRenderText(RequestOf(Font), CodepointsOf(text));
+  const TTextMask& mask = RenderTextRun(RequestOf(Font), CodepointsOf(text));
   if (Brush.Style != bsClear) {
     area.FillRect(x, y, x + mask.CellWidth, y + mask.CellHeight, ColorToPixel(Brush.Color));
   }
@@ -46,7 +47,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
 int TCanvas::TextWidth(const std::string& text) const {
   if (text.empty()) return 0;
-  return FontTextWidth(RequestOf(Font), CodepointsOf(text));
+  return TextRunWidth(RequestOf(Font), CodepointsOf(text));
 }
 
 int TCanvas::TextHeight(const std::string&) const { return FontLineHeight(RequestOf(Font)); }

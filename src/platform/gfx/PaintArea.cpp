@@ -66,6 +66,35 @@ std::uint32_t Mix(std::uint32_t pixel, std::uint32_t dst, std::uint32_t coverage
   return result;
 }
 
+// Divides v <= 65534 by 255, rounding down, in 16-bit arithmetic.
+inline std::uint16_t Div255(std::uint16_t v) {
+  return static_cast<std::uint16_t>((v + 1u + (v >> 8)) >> 8);
+}
+
+// One channel of Mix: (s * c + d * (255 - c) + 127) / 255, which stays below
+// 65153 and so fits 16 bits.
+inline std::uint16_t MixChannel(std::uint16_t s, std::uint16_t d, std::uint16_t c) {
+  return Div255(static_cast<std::uint16_t>(s * c + d * static_cast<std::uint16_t>(255 - c) + 127));
+}
+
+// Mix over a run of pixels, written without branches (the formula gives the
+// ink itself at coverage 255, and a pixel of coverage 0 is kept) and in
+// 16-bit arithmetic so that the compiler can vectorise it well.
+void BlendRow(std::uint32_t* __restrict row, const std::uint8_t* __restrict coverage, long long count,
+              std::uint32_t pixel) {
+  const auto sr = static_cast<std::uint16_t>((pixel >> 16) & 0xFF);
+  const auto sg = static_cast<std::uint16_t>((pixel >> 8) & 0xFF);
+  const auto sb = static_cast<std::uint16_t>(pixel & 0xFF);
+  for (long long i = 0; i < count; ++i) {
+    const std::uint16_t c = coverage[i];
+    const std::uint32_t d = row[i];
+    const std::uint32_t r = MixChannel(sr, static_cast<std::uint16_t>((d >> 16) & 0xFF), c);
+    const std::uint32_t g = MixChannel(sg, static_cast<std::uint16_t>((d >> 8) & 0xFF), c);
+    const std::uint32_t b = MixChannel(sb, static_cast<std::uint16_t>(d & 0xFF), c);
+    row[i] = c != 0 ? (r << 16 | g << 8 | b) : d;
+  }
+}
+
 }  // namespace
 
 void TPaintArea::Blend(int x, int y, std::uint32_t pixel, std::uint8_t coverage) {
@@ -81,9 +110,6 @@ void TPaintArea::BlendSpan(int x, int y, const std::uint8_t* coverage, int count
   const long long ix = static_cast<long long>(x) + OriginX;
   const long long first = std::max<long long>(ix, ClipLeft);
   const long long last = std::min<long long>(ix + count, ClipRight);
-  std::uint32_t* row = Image->Row(static_cast<int>(iy));
-  for (long long i = first; i < last; ++i) {
-    const std::uint8_t c = coverage[i - ix];
-    if (c != 0) row[i] = Mix(pixel, row[i], c);
-  }
+  if (last <= first) return;
+  BlendRow(Image->Row(static_cast<int>(iy)) + first, coverage + (first - ix), last - first, pixel);
 }

@@ -1,6 +1,5 @@
 #include "Picture.h"
 
-#include <limits>
 #include <vector>
 
 #include "BmpCodec.h"
@@ -23,15 +22,6 @@ std::string ExtensionOf(const std::string& fileName) {
   return ext;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
-  TFileStream stream(fileName, TFileMode::OpenRead);
-  const std::int64_t size = stream.Size();
-  if (size < 0 || static_cast<std::uint64_t>(size) > std::numeric_limits<std::size_t>::max()) throw EReadError();
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), bytes.size());
-  return bytes;
-}
-
 }  // namespace
 
 void TPicture::LoadFromFile(const std::string& fileName) {
@@ -41,6 +31,8 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     Picture = DecodeJpeg(bytes.data(), bytes.size());
   } else if (ext == "bmp") {
     TFileStream stream(fileName, TFileMode::OpenRead);
+    // A picture file is as good as read whole: one beyond the limit is refused.
+    if (stream.Size() > kMaxWholeFileSize) throw EFOpenError(fileName);
     Picture = ReadBmp(stream);
   } else {
     throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");

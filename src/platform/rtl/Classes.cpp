@@ -1,6 +1,8 @@
 #include "Classes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -48,25 +50,50 @@ void TStream::WriteU32(std::uint32_t v) {
   WriteBuffer(b, 4);
 }
 
+namespace {
+
+// Opens a file by name without ever blocking: a named pipe without a writer
+// (or a device) would hold open() forever. Only a regular file is accepted;
+// anything else gives -1 as a failed open does.
+int OpenRegularFile(const std::string& fileName, int flags) {
+  const int fd = ::open(fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // A regular file never blocks: reads and writes go on in the normal mode.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : Name(fileName) {
   if (mode == TFileMode::OpenRead) {
-    File = std::fopen(fileName.c_str(), "rb");
-    if (!File) throw EFOpenError(fileName);
-    struct stat st {};
-    if (fstat(fileno(File), &st) != 0 || S_ISDIR(st.st_mode)) {
-      std::fclose(File);
-      File = nullptr;
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    if (fd < 0 || !(File = fdopen(fd, "rb"))) {
+      if (fd >= 0) ::close(fd);
       throw EFOpenError(fileName);
     }
   } else {
-    File = std::fopen(fileName.c_str(), "wb");
-    if (!File) throw EFCreateError(fileName);
+    // Truncated only once it is known to be a regular file.
+    const int fd = OpenRegularFile(fileName, O_WRONLY | O_CREAT);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || !(File = fdopen(fd, "wb"))) {
+      if (fd >= 0) ::close(fd);
+      throw EFCreateError(fileName);
+    }
     Writing = true;
   }
 }
 
 TFileStream::~TFileStream() {
   if (File) std::fclose(File);
+}
+
+void TFileStream::Flush() {
+  if (File && std::fflush(File) != 0) throw EWriteError();
 }
 
 void TFileStream::Close() {
@@ -122,23 +149,23 @@ void TMemoryStream::SetPosition(std::int64_t position) {
   Pos = std::clamp<std::int64_t>(position, 0, Size());
 }
 
-bool RenameFile(const std::string& oldName, const std::string& newName) {
-  if (std::rename(oldName.c_str(), newName.c_str()) != 0) return false;
-  CommitFile(oldName);
-  CommitFile(newName);
-  return true;
-}
-
 bool FileExists(const std::string& fileName) {
   struct stat st {};
   return stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-void TStringList::LoadFromFile(const std::string& fileName) {
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
   TFileStream stream(fileName, TFileMode::OpenRead);
-  std::string text(static_cast<std::size_t>(stream.Size()), '\0');
-  stream.ReadBuffer(text.data(), text.size());
-  SetText(text);
+  const std::int64_t size = stream.Size();
+  if (size > kMaxWholeFileSize) throw EFOpenError(fileName);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
+void TStringList::LoadFromFile(const std::string& fileName) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+  SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void TStringList::SetText(std::string_view text) {

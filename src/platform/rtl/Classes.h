@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A sequence of bytes with a position. Multi-byte numbers are little-endian.
@@ -40,6 +41,8 @@ enum class TFileMode {
 
 // A file opened by name. Throws EFOpenError ("Cannot open file %s") when an
 // existing file cannot be opened, EFCreateError when one cannot be created.
+// Only regular files are opened, and opening never waits: a named pipe, a
+// device or a folder in the file's place is refused with the same errors.
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& fileName, TFileMode mode);
@@ -52,6 +55,8 @@ class TFileStream : public TStream {
   std::int64_t Position() const override;
   void SetPosition(std::int64_t position) override;
   std::int64_t Size() const override;
+  // Writes what is buffered to the file; throws EWriteError when it cannot.
+  void Flush();
   // Flushes and closes; throws EWriteError when buffered bytes cannot be
   // written. A file written whole is then committed (FileCommit.h).
   void Close();
@@ -82,9 +87,15 @@ class TMemoryStream : public TStream {
 };
 
 bool FileExists(const std::string& fileName);
-// Renames a file, replacing a file of the new name; false when it cannot.
-// Both names are committed (FileCommit.h).
-bool RenameFile(const std::string& oldName, const std::string& newName);
+
+// The largest file read whole into memory (text lists, pictures): far above
+// any file of the game, and small enough that a stray huge file cannot
+// exhaust memory.
+constexpr std::int64_t kMaxWholeFileSize = 64 * 1024 * 1024;
+// Every byte of a file. EFOpenError when it cannot be opened, is no regular
+// file, or is bigger than kMaxWholeFileSize; EReadError when it is cut short
+// while being read.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName);
 
 // Lines of 8-bit text. A line ends at CR, LF or CR LF; a zero byte ends the
 // text; a line end at the very end adds no empty line.

@@ -4,6 +4,7 @@ EFOpenError::EFOpenError(const std::string& fileName) : EStreamError("Cannot ope
 EFCreateError::EFCreateError(const std::string& fileName) : EStreamError("Cannot create file " + fileName) {}
 EReadError::EReadError() : EStreamError("Stream read error") {}
 EWriteError::EWriteError() : EStreamError("Stream write error") {}
+EOutOfMemory::EOutOfMemory() : Exception("Out of memory") {}
 EInvalidGraphic::EInvalidGraphic() : Exception("Bitmap image is not valid") {}
 EStringListError::EStringListError(long index)
     : Exception("List index out of bounds (" + std::to_string(index) + ")") {}

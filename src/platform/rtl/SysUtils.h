@@ -2,6 +2,7 @@
 // Exceptions that carry the platform's message texts, and small text helpers.
 // Texts are byte strings in Windows-1252.
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,6 +52,25 @@ class EStringListError : public Exception {
  public:
   explicit EStringListError(long index);
 };
+
+// "Out of memory": what an allocation that cannot be satisfied raises, so that
+// it is handled like every other platform error.
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory();
+};
+
+// Runs action and returns its result; a std::bad_alloc leaving it is raised
+// again as EOutOfMemory, so that code handling platform errors (catching
+// Exception) handles running out of memory the same way.
+template <class Action>
+decltype(auto) WithOutOfMemoryAsPlatformError(Action&& action) {
+  try {
+    return action();
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory();
+  }
+}
 
 // Upper case of the letters a to z only; every other byte is kept.
 std::string UpperCase(std::string_view text);

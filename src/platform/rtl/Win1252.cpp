@@ -70,3 +70,22 @@ std::string Utf8ToWin1252(std::string_view text) {
   }
   return out;
 }
+
+std::u32string Utf8ToCodepoints(std::string_view text) {
+  std::u32string result;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
+    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      ok = (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    result.push_back(ok ? cp : U'\uFFFD');
+    i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+  }
+  return result;
+}

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <deque>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "DomKeys.h"
 #include "PostedCalls.h"
 #include "SysUtils.h"
-#include "Win1252.h"
 
 namespace {
 
@@ -95,7 +93,6 @@ TBackendEvent WindowEvent(TEventKind kind, TBackendWindow window) {
 class TWebBackend;
 TWebBackend* Current = nullptr;
 std::function<std::string()> StateReporter;
-std::vector<std::string> BoxTexts;
 
 class TWebBackend : public TBackend {
  public:
@@ -119,8 +116,6 @@ class TWebBackend : public TBackend {
   bool TakeIdleCycle() override { return true; }
   std::uint64_t TickCount() override { return static_cast<std::uint64_t>(emscripten_get_now()); }
   void Post(std::function<void()> call) override;
-  void ErrorBox(const std::string& title, const std::string& text) override;
-  bool ConfirmBox(const std::string& title, const std::string& text) override;
 
   // Input from the page.
   void KeyFromPage(std::uint16_t key, bool down, char typed, TShiftState shift);
@@ -332,12 +327,9 @@ void TWebBackend::KeyFromPage(std::uint16_t key, bool down, char typed, TShiftSt
 
 bool TWebBackend::KeyEvent(int eventType, const EmscriptenKeyboardEvent& e) {
   const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-  std::uint16_t key = VirtualKeyOfDomCode(e.code);
-  // Keyboards that report no code name still give the key's number, which
-  // for the keys the program knows is its virtual-key code.
-  if (!key && e.keyCode > 0 && e.keyCode < 256) key = static_cast<std::uint16_t>(e.keyCode);
+  // Every key gets its code (VK_NONE for one the table lacks), as natively.
+  const std::uint16_t key = VirtualKeyOfDomKey(e.code, e.key);
   const char typed = TypedCharOfDomKey(e.key, e.ctrlKey || e.metaKey, e.altKey);
-  if (!key) return false;
   TShiftState shift;
   shift.Shift = e.shiftKey;
   shift.Ctrl = e.ctrlKey;
@@ -446,25 +438,9 @@ void TWebBackend::Post(std::function<void()> call) {
   numbrina_wake();
 }
 
-// --- Boxes -------------------------------------------------------------------
-// Placeholders until the forms layer draws its own dialogs: the text goes to
-// the browser's console and the state line; a confirmation is answered Yes.
-
-void TWebBackend::ErrorBox(const std::string& title, const std::string& text) {
-  BoxTexts.push_back(text);
-  std::fprintf(stderr, "%s: %s\n", Win1252ToUtf8(title).c_str(), Win1252ToUtf8(text).c_str());
-}
-
-bool TWebBackend::ConfirmBox(const std::string& title, const std::string& text) {
-  ErrorBox(title, text);
-  return true;
-}
-
 }  // namespace
 
 std::unique_ptr<TBackend> CreateWebBackend() { return std::make_unique<TWebBackend>(); }
-
-std::vector<std::string> WebBoxTexts() { return BoxTexts; }
 
 void SetWebStateReporter(std::function<std::string()> reporter) { StateReporter = std::move(reporter); }
 

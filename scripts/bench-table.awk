@@ -1,0 +1,89 @@
+# The table of scripts/bench.sh, in Markdown: every screen's frame, the copies
+# and the window times, beside the reference (peer_frame.c) with the ratios
+# each goal is judged on. Reads Google Benchmark CSV files (run with the
+# median and min aggregates) and the reference's printed lines. Frames and
+# copies are compared in processor time, which other processes on a shared
+# machine disturb far less than the wall clock.
+
+function micro(value, unit) {
+  return unit == "ns" ? value / 1000 : unit == "ms" ? value * 1000 : unit == "s" ? value * 1e6 : value
+}
+
+# The median and the least of list[1..n], into stat["median"], stat["min"].
+function summarise(list, n, stat,    i, j, t, sorted) {
+  for (i = 1; i <= n; i++) sorted[i] = list[i]
+  for (i = 2; i <= n; i++)
+    for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) { t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t }
+  stat["min"] = sorted[1]
+  stat["median"] = n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+}
+
+function shown(us) {
+  if (us == "") return "—"
+  return us >= 10000 ? sprintf("%.1f ms", us / 1000) : sprintf("%.1f µs", us)
+}
+
+# A row judged against a reference: ours <= factor x reference.
+function ratioRow(label, name, refLabel, refMed, refMin, factor,    m, l, rm, rl) {
+  m = median[name]; l = least[name]
+  if (m == "") return
+  if (refMed == "") {
+    printf "| %s | %s | %s | ≤ %s × %s | — | — | no reference |\n", label, shown(m), shown(l), factor, refLabel
+    return
+  }
+  rm = m / refMed; rl = l / refMin
+  printf "| %s | %s | %s | ≤ %s × %s | %.2f | %.2f | %s |\n", label, shown(m), shown(l), factor, refLabel, rm, rl, verdict(rm <= factor, rl <= factor)
+}
+
+# A row with a limit of its own, in milliseconds.
+function limitRow(label, name, limitMs,    m, l) {
+  m = median[name]; l = least[name]
+  if (m == "") return
+  printf "| %s | %s | %s | < %d ms | — | — | %s |\n", label, shown(m), shown(l), limitMs, verdict(m < limitMs * 1000, l < limitMs * 1000)
+}
+
+function verdict(byMedian, byLeast) {
+  return byMedian ? "met" : byLeast ? "least only" : "NOT MET"
+}
+
+FNR == 1 { csv = 0 }
+/^name,/ { csv = 1; next }
+csv && /^"/ {
+  split($0, field, ",")
+  name = field[1]; gsub(/"/, "", name)
+  # Processor time for frames and copies; the window times are wall-clock
+  # (another process, the display server) and timed by the benchmark itself.
+  value = micro(name ~ /manual_time/ ? field[3] : field[4], field[5])
+  aggregate = name; sub(/.*_/, "", aggregate)
+  sub(/_[a-z]+$/, "", name); sub(/\/.*/, "", name)
+  if (aggregate == "median") median[name] = value
+  if (aggregate == "min") least[name] = value
+  next
+}
+/^peer SDL2 walk frame:/ { walk[++walks] = $5; next }
+/^peer SDL2 HEBAT frame:/ { hebat[++hebats] = $5; next }
+/^memcpy of one 408x345 frame:/ { copy[++copies] = $6; next }
+
+END {
+  if (walks) { summarise(walk, walks, s); peerWalkMed = s["median"]; peerWalkMin = s["min"] }
+  if (hebats) { summarise(hebat, hebats, s); peerHebatMed = s["median"]; peerHebatMin = s["min"] }
+  if (copies) { summarise(copy, copies, s); peerCopyMed = s["median"]; peerCopyMin = s["min"] }
+  print "| what | median | least | goal | ratio (median) | ratio (least) | goal met |"
+  print "|---|---|---|---|---|---|---|"
+  ratioRow("walk-mode frame (walking at a door, seam in view, bubble)", "BM_WalkFrame", "reference walk", peerWalkMed, peerWalkMin, 0.5)
+  ratioRow("quiz intro frame (opening step)", "BM_QuizIntroFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
+  ratioRow("menu frame", "BM_QuizMenuFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
+  ratioRow("line question frame", "BM_LineQuestionFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
+  ratioRow("column question frame, numbers rolling", "BM_ColumnQuestionRollingFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
+  ratioRow("BENAR frame, reward shrinking", "BM_BenarFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
+  ratioRow("HEBAT frame, four fireworks of 300 particles", "BM_HebatFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
+  ratioRow("SALAH frame, blinking", "BM_SalahFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
+  ratioRow("stretched copy 400 × 300 → 408 × 345", "BM_StretchedCopy400x300To408x345", "memcpy of 408 × 345 pixels",
+           median["BM_MemcpyDestinationBytes408x345"], least["BM_MemcpyDestinationBytes408x345"], 3)
+  limitRow("start-up to the name entry shown (Xvfb)", "BM_StartUpToNameEntry", 300)
+  limitRow("Enter on the main screen to the game window's first frame (Xvfb)", "BM_OpenGameWindow", 100)
+  printf "| reference: walk frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerWalkMed), shown(peerWalkMin)
+  printf "| reference: HEBAT frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerHebatMed), shown(peerHebatMin)
+  printf "| reference: memcpy of one 408 × 345 frame | %s | %s | | | | |\n", shown(peerCopyMed), shown(peerCopyMin)
+  printf "| memcpy of 408 × 345 pixels (ours) | %s | %s | | | | |\n", shown(median["BM_MemcpyDestinationBytes408x345"]), shown(least["BM_MemcpyDestinationBytes408x345"])
+}

@@ -1,0 +1,218 @@
+#include "FileSave.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "FileCommit.h"
+#include "SysUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr int kMaxKeptCopies = 9999;
+// mkstemp's pattern: the name of a temporary file is the file's name, this
+// mark and six random characters.
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryRandomChars = 6;
+
+// Closes a descriptor when it goes out of scope.
+class TDescriptor {
+ public:
+  explicit TDescriptor(int fd = -1) : Fd(fd) {}
+  ~TDescriptor() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  int Get() const { return Fd; }
+  bool Valid() const { return Fd >= 0; }
+  // Closes now; false when the close reported an error (a lost write).
+  bool Close() {
+    const int fd = Fd;
+    Fd = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int Fd;
+};
+
+// The file a name finally leads to, following symbolic links (a link to a
+// file that does not exist yet leads to where that file would be). Empty
+// when the links go round in circles.
+std::string FollowLinks(const std::string& fileName) {
+  fs::path path(fileName);
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path.string();
+    std::error_code error;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) return "";
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return "";
+}
+
+std::string FolderOf(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Flushes the folder's entries (a rename or a new name) to the disk. A file
+// system that cannot flush folders says so with EINVAL: nothing to do there.
+bool SyncFolder(const std::string& folder) {
+  TDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) return false;
+  return ::fsync(dir.Get()) == 0 || errno == EINVAL;
+}
+
+mode_t ModeForNewFile() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Removes temporary files that saves of this file left when they were killed:
+// names of the temporary pattern, regular files of this user, that no running
+// save holds locked.
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string prefix = fs::path(target).filename().string() + kTemporaryMark;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(FolderOf(target), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryRandomChars || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    TDescriptor fd(::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+  }
+}
+
+// Writes into the file itself, for a folder that takes no new file. Room for
+// the whole content is reserved first, so a full disk fails before anything
+// of the old content is overwritten.
+bool WriteInPlace(int fd, const std::vector<std::uint8_t>& bytes) {
+  const off_t size = static_cast<off_t>(bytes.size());
+  if (size > 0 && ::posix_fallocate(fd, 0, size) != 0) return false;
+  return WriteAll(fd, bytes.data(), bytes.size()) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+}
+
+// Writes the bytes to a new temporary file beside target and renames it over
+// target. Sets folderRefused when the folder does not take the new file.
+bool WriteThroughTemporary(const std::string& target, mode_t mode, const std::vector<std::uint8_t>& bytes,
+                           bool& folderRefused) {
+  std::string temporary = target + kTemporaryMark + std::string(kTemporaryRandomChars, 'X');
+  TDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd.Valid()) {
+    folderRefused = errno == EACCES || errno == EPERM;
+    return false;
+  }
+  // Held until the rename, so that no other save takes it for a stale one.
+  ::flock(fd.Get(), LOCK_EX);
+  // A file system without permission bits refuses to change them; the content
+  // is what must be saved.
+  ::fchmod(fd.Get(), mode);
+  const bool written = WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0;
+  if (written && fd.Close() && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+bool CopyFile(int from, int to) {
+  std::vector<std::uint8_t> buffer(1 << 16);
+  off_t at = 0;
+  while (true) {
+    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return ::fsync(to) == 0;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(n - done), at + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      done += w;
+    }
+    at += n;
+  }
+}
+
+enum class TKeepResult { Kept, NameTaken, Failed };
+
+// A readable file is copied, byte for byte and with its permission bits.
+TKeepResult KeepByCopy(int source, mode_t mode, const std::string& name) {
+  TDescriptor copy(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  if (!copy.Valid()) return errno == EEXIST ? TKeepResult::NameTaken : TKeepResult::Failed;
+  if (CopyFile(source, copy.Get()) && copy.Close()) return TKeepResult::Kept;
+  ::unlink(name.c_str());
+  return TKeepResult::Failed;
+}
+
+// A file that cannot be read gets a second name; where the file system has no
+// second names it is moved to the new name (never over an existing one).
+TKeepResult KeepByLink(const std::string& target, const std::string& name) {
+  if (::link(target.c_str(), name.c_str()) == 0) return TKeepResult::Kept;
+  if (errno == EEXIST) return TKeepResult::NameTaken;
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0) return TKeepResult::NameTaken;
+  return ::rename(target.c_str(), name.c_str()) == 0 ? TKeepResult::Kept : TKeepResult::Failed;
+}
+
+}  // namespace
+
+void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+  const std::string target = FollowLinks(fileName);
+  if (target.empty()) throw EFCreateError(fileName);
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) throw EFCreateError(fileName);
+  // An existing file the user may not write stays as it is.
+  TDescriptor existing(exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) : -1);
+  if (exists && !existing.Valid()) throw EFCreateError(fileName);
+
+  RemoveStaleTemporaries(target);
+  const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : ModeForNewFile();
+  bool folderRefused = false;
+  bool saved = WriteThroughTemporary(target, mode, bytes, folderRefused);
+  if (!saved && folderRefused && exists) saved = WriteInPlace(existing.Get(), bytes);
+  if (!saved || !existing.Close() || !SyncFolder(FolderOf(target))) throw EFCreateError(fileName);
+  CommitFile(fileName);
+}
+
+std::string KeepFileAside(const std::string& fileName) {
+  const std::string target = FollowLinks(fileName);
+  if (target.empty()) throw EFCreateError(fileName);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFCreateError(fileName);
+  TDescriptor source(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const bool readable = source.Valid();
+  for (int number = 1; number <= kMaxKeptCopies; ++number) {
+    const std::string name = target + ".bak" + std::to_string(number);
+    const TKeepResult result = readable ? KeepByCopy(source.Get(), static_cast<mode_t>(st.st_mode & 0777), name)
+                                        : KeepByLink(target, name);
+    if (result == TKeepResult::NameTaken) continue;
+    if (result == TKeepResult::Failed || !SyncFolder(FolderOf(target))) throw EFCreateError(name);
+    CommitFile(name);
+    return name;
+  }
+  throw EFCreateError(target + ".bak");
+}

@@ -1,0 +1,74 @@
+#include "ScriptedBackend.h"
+
+#include <time.h>
+
+#include "UGameF.h"
+#include "ULoginF.h"
+#include "UMainF.h"
+
+TScriptedBackend::TMoment TScriptedBackend::TMoment::Now() {
+  timespec processor{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &processor);
+  return {TClock::now(), static_cast<std::int64_t>(processor.tv_sec) * 1000000000 + processor.tv_nsec};
+}
+
+void TScriptedBackend::Inject(TEventKind kind, TBackendWindow window, std::uint16_t key, char ch) {
+  TBackendEvent event;
+  event.Kind = kind;
+  event.Window = window;
+  event.Key = key;
+  event.Char = ch;
+  Injected.push_back(std::move(event));
+}
+
+void TScriptedBackend::PressEnter(TBackendWindow window) {
+  Inject(TEventKind::KeyDown, window, VK_RETURN, 0);
+  Inject(TEventKind::Char, window, 0, '\r');
+  Inject(TEventKind::KeyUp, window, VK_RETURN, 0);
+}
+
+void TScriptedBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
+  Real.Present(window, client, paced);
+  const TMoment now = TMoment::Now();
+  if (!NameEntered && LoginF && window == LoginF->BackendWindow()) {
+    NameEntryShown = now;
+    NameEntered = true;
+    if (Goal == TGoal::NameEntry) {
+      Halted = true;
+      return;
+    }
+    for (char c : std::string("budi")) Inject(TEventKind::Char, window, 0, c);
+    PressEnter(window);
+  } else if (EnterOnMainScreen.Reached() && paced && GameF && window == GameF->BackendWindow()) {
+    GameWindowShown = now;
+    Halted = true;
+  }
+}
+
+bool TScriptedBackend::PollEvent(TBackendEvent& event) {
+  if (Halted) return false;
+  if (!Injected.empty()) {
+    event = std::move(Injected.front());
+    Injected.pop_front();
+    return true;
+  }
+  return Real.PollEvent(event);
+}
+
+TWaitResult TScriptedBackend::WaitEvent(std::uint64_t deadlineMs) {
+  if (Halted) return TWaitResult::Halt;
+  if (!Injected.empty()) return TWaitResult::Ready;
+  // The name was taken and the main screen shows the score table: Enter.
+  if (NameEntered && !EnterOnMainScreen.Reached() && LoginF && !LoginF->Visible() && MainF &&
+      MainF->Visible()) {
+    EnterOnMainScreen = TMoment::Now();
+    PressEnter(MainF->BackendWindow());
+    return TWaitResult::Ready;
+  }
+  return Real.WaitEvent(deadlineMs);
+}
+
+void TScriptedBackend::ErrorBox(const std::string&, const std::string& text) {
+  BoxText = text;
+  Halted = true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A backend in front of the SDL one that plays the part of the person at the
+// keyboard and notes when windows first show their pixels: it enters a name
+// when the name entry is shown, presses Enter on the main screen, and halts
+// the program once the moment a run looks for has come.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+
+#include "Backend.h"
+
+class TScriptedBackend : public TBackend {
+ public:
+  using TClock = std::chrono::steady_clock;
+  // What a run looks for: the name entry on the screen, or the first frame of
+  // the game window after Enter on the main screen.
+  enum class TGoal { NameEntry, GameWindow };
+
+  TScriptedBackend(TBackend& real, TGoal goal) : Real(real), Goal(goal) {}
+
+  // A moment seen: the steady clock, and this process's processor time so
+  // far in nanoseconds. Zero when not reached.
+  struct TMoment {
+    TClock::time_point Wall{};
+    std::int64_t Processor = 0;
+    bool Reached() const { return Wall != TClock::time_point{}; }
+    static TMoment Now();
+  };
+  TMoment NameEntryShown;
+  TMoment EnterOnMainScreen;
+  TMoment GameWindowShown;
+
+  TBackendWindow CreateWindow(const TWindowOptions& options) override { return Real.CreateWindow(options); }
+  void DestroyWindow(TBackendWindow window) override { Real.DestroyWindow(window); }
+  void ShowWindow(TBackendWindow window, bool visible) override { Real.ShowWindow(window, visible); }
+  void SetClientPosition(TBackendWindow window, int x, int y) override { Real.SetClientPosition(window, x, y); }
+  void SetClientSize(TBackendWindow window, int width, int height) override {
+    Real.SetClientSize(window, width, height);
+  }
+  void SetTitle(TBackendWindow window, const std::string& title) override { Real.SetTitle(window, title); }
+  void SetFramed(TBackendWindow window, bool framed) override { Real.SetFramed(window, framed); }
+  void SetStayOnTop(TBackendWindow window, bool onTop) override { Real.SetStayOnTop(window, onTop); }
+  void SetCursor(TBackendWindow window, TCursorShape shape) override { Real.SetCursor(window, shape); }
+  void FocusWindow(TBackendWindow window) override { Real.FocusWindow(window); }
+  void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  TPoint DesktopSize() override { return Real.DesktopSize(); }
+  bool PollEvent(TBackendEvent& event) override;
+  TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
+  bool TakeIdleCycle() override { return !Halted && Real.TakeIdleCycle(); }
+  std::uint64_t TickCount() override { return Real.TickCount(); }
+  void Post(std::function<void()> call) override { Real.Post(std::move(call)); }
+  void ErrorBox(const std::string& title, const std::string& text) override;
+  void InfoBox(const std::string& title, const std::string& text) override { ErrorBox(title, text); }
+  bool ConfirmBox(const std::string&, const std::string&) override { return false; }
+
+  // An error box that came up instead (its text), empty when none did.
+  std::string BoxText;
+
+ private:
+  void Inject(TEventKind kind, TBackendWindow window, std::uint16_t key, char ch);
+  void PressEnter(TBackendWindow window);
+
+  TBackend& Real;
+  TGoal Goal;
+  bool NameEntered = false;
+  bool Halted = false;
+  std::deque<TBackendEvent> Injected;
+};
