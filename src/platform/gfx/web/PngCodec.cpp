@@ -16,13 +16,6 @@ namespace {
 // Largest picture read, in pixels.
 constexpr unsigned long long kPngMaxPixels = 1ULL << 26;
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
-  TFileStream stream(fileName, TFileMode::OpenRead);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Size()));
-  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), bytes.size());
-  return bytes;
-}
-
 }  // namespace
 
 void SavePng(const TPixelImage& image, const std::string& fileName) {
