@@ -73,7 +73,9 @@ constexpr std::array kKeys = {
     Key(274, "BrowserFavorites", 171), Key(282, "Sleep", 95),
 };
 
-static_assert(std::ranges::is_sorted(kKeys, {}, &TPhysicalKey::SdlScancode));
+// (Emscripten's library has no std::ranges algorithms: the plain ones are used.)
+constexpr bool BySdlScancode(const TPhysicalKey& a, const TPhysicalKey& b) { return a.SdlScancode < b.SdlScancode; }
+static_assert(std::is_sorted(kKeys.begin(), kKeys.end(), BySdlScancode));
 
 bool IsLetterKey(const TPhysicalKey& key) { return key.VirtualKey >= 'A' && key.VirtualKey <= 'Z'; }
 
@@ -100,13 +102,14 @@ std::uint16_t PunctuationKey(char32_t ch) {
 std::span<const TPhysicalKey> PhysicalKeys() { return kKeys; }
 
 const TPhysicalKey* PhysicalKeyOfScancode(std::uint16_t scancode) {
-  const auto found = std::ranges::lower_bound(kKeys, scancode, {}, &TPhysicalKey::SdlScancode);
+  const auto found = std::lower_bound(kKeys.begin(), kKeys.end(), scancode,
+                                      [](const TPhysicalKey& key, std::uint16_t s) { return key.SdlScancode < s; });
   return found != kKeys.end() && found->SdlScancode == scancode ? &*found : nullptr;
 }
 
 const TPhysicalKey* PhysicalKeyOfDomCode(std::string_view code) {
   if (code.empty()) return nullptr;
-  const auto found = std::ranges::find(kKeys, code, &TPhysicalKey::DomCode);
+  const auto found = std::find_if(kKeys.begin(), kKeys.end(), [code](const TPhysicalKey& key) { return key.DomCode == code; });
   return found != kKeys.end() ? &*found : nullptr;
 }
 
