@@ -22,17 +22,27 @@ EM_ASYNC_JS(char*, numbrina_commit_file, (const char* fileName), {
   const sync = (populate) => new Promise((resolve, reject) => {
     FS.syncfs(populate, (error) => error ? reject(error) : resolve());
   });
+  let step = 'reading the stored files';
   try {
     await sync(true);
-    if (FS.analyzePath(name).exists) {
-      FS.writeFile(stored, FS.readFile(name));
-    } else if (FS.analyzePath(stored).exists) {
-      FS.unlink(stored);
+    step = 'copying';
+    // The copy is the page's own bookkeeping: the permission bits the program
+    // gave the file do not apply to it.
+    const ignored = FS.ignorePermissions;
+    FS.ignorePermissions = true;
+    try {
+      if (FS.analyzePath(stored).exists) FS.unlink(stored);
+      if (FS.analyzePath(name).exists) FS.writeFile(stored, FS.readFile(name));
+    } finally {
+      FS.ignorePermissions = ignored;
     }
+    step = 'storing';
     await sync(false);
     return 0;
   } catch (error) {
-    const text = 'Cannot store ' + base + ': ' + (error && error.message ? error.message : String(error));
+    const reason = error && error.errno !== undefined ? 'error ' + error.errno
+                   : error && error.message ? error.message : String(error);
+    const text = 'Cannot store ' + base + ' (' + step + '): ' + reason;
     const size = lengthBytesUTF8(text) + 1;
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);
