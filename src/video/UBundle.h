@@ -25,7 +25,7 @@ constexpr std::int64_t kBundlePixelBudget = std::int64_t{1} << 24;
 TPixelImage ReadBundlePicture(TStream& stream);
 
 // Reads the pictures of one bundle in file order, within kBundlePixelBudget:
-// a picture beyond it is refused with the platform's "Out of memory" before
+// a picture beyond it is refused with EOutOfMemory ("Out of memory") before
 // its pixels are allocated, and ends the reading like a damaged picture.
 class TBundleReader {
  public:

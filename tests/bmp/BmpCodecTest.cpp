@@ -319,7 +319,7 @@ TEST(ReadBmp, PicturesOfOneFileShareAPixelBudget) {
   try {
     ReadBmp(stream, budget);
     ADD_FAILURE() << "a picture beyond the budget was read";
-  } catch (const Exception& e) {
+  } catch (const EOutOfMemory& e) {
     EXPECT_EQ(e.Message(), "Out of memory");
   }
   EXPECT_EQ(budget.Left(), 1);

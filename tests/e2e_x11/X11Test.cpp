@@ -12,6 +12,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "E2eSupport.h"
@@ -50,6 +53,18 @@ class TChild {
     return error == 0;
   }
   bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+  // Processor time (user and system) the process has used so far, in seconds.
+  double ProcessorSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name in parentheses; utime and stime are the 14th and 15th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+      if (i >= 14) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
   void Stop() {
     if (Pid <= 0) return;
     kill(Pid, SIGTERM);
@@ -210,4 +225,51 @@ TEST(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves) {
   game.Stop();
   server.Stop();
   EXPECT_TRUE(folder.Exists("KIDKB.DAT")) << "the roster was not saved";
+}
+
+TEST(RealDisplay, StandingStillInWalkModeCostsAlmostNoProcessorTime) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  e2e::TGameFolder folder;
+  TChild server, game;
+  const std::string display = StartXvfb(server, folder.File("xvfb.log").string());
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  // The scale the player gets by default on this screen.
+  ASSERT_TRUE(game.Start({NUMBRINA_GAME}, Environment({"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"}),
+                         folder.Path().c_str(), -1, folder.File("game.log").string()));
+  const auto keys = [&display](const std::string& what) {
+    const std::string command = "DISPLAY=" + display + " xdotool " + what;
+    return std::system(command.c_str());
+  };
+  const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  // At the default scale the windows are twice their size, centred as ever.
+  const int scale = 2;
+  const int loginLeft = (DesktopWidth - 314 * scale) / 2, loginTop = (DesktopHeight - 353 * scale) / 2;
+  const int mainLeft = (DesktopWidth - 408 * scale) / 2 + 4 * scale, mainTop = (DesktopHeight - 328 * scale) / 2 + 24 * scale;
+  TScreen screen(display, folder.File("screen.png").string());
+  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+    return Near(s.At(loginLeft + 150 * scale, loginTop + 260 * scale), e2e::LogoColor);
+  })) << "no name entry on " << folder.File("screen.png");
+  ASSERT_EQ(keys("type --delay 30 budi"), 0);
+  ASSERT_EQ(keys("key --delay 30 Return"), 0);
+  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+    return Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
+  })) << "no main screen on " << folder.File("screen.png");
+  ASSERT_EQ(keys("key Return"), 0);  // into the game window, over the main screen
+  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+    return !Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
+  })) << "no game window on " << folder.File("screen.png");
+  pause(1000);
+  ASSERT_EQ(keys("key --delay 40 --repeat 54 Right"), 0);  // to the first door: the bubble comes up
+  pause(1000);
+  ASSERT_TRUE(game.Running()) << "the game ended early";
+
+  const double before = game.ProcessorSeconds();
+  pause(5000);
+  const double share = (game.ProcessorSeconds() - before) / 5.0;
+  std::printf("walk mode standing with the bubble: %.1f %% of a core\n", share * 100);
+  // The goal is below 2 %; only a share far past it is a fault.
+  EXPECT_LT(share, 0.10);
+  game.Stop();
+  server.Stop();
 }

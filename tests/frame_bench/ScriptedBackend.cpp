@@ -68,7 +68,7 @@ TWaitResult TScriptedBackend::WaitEvent(std::uint64_t deadlineMs) {
   return Real.WaitEvent(deadlineMs);
 }
 
-void TScriptedBackend::ErrorBox(const std::string&, const std::string& text) {
+void TScriptedBackend::BoxAppeared(const std::string& text) {
   BoxText = text;
   Halted = true;
 }

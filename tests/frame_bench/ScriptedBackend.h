@@ -49,11 +49,10 @@ class TScriptedBackend : public TBackend {
   bool TakeIdleCycle() override { return !Halted && Real.TakeIdleCycle(); }
   std::uint64_t TickCount() override { return Real.TickCount(); }
   void Post(std::function<void()> call) override { Real.Post(std::move(call)); }
-  void ErrorBox(const std::string& title, const std::string& text) override;
-  void InfoBox(const std::string& title, const std::string& text) override { ErrorBox(title, text); }
-  bool ConfirmBox(const std::string&, const std::string&) override { return false; }
+  // A message box came up instead of what the run looks for: the run halts.
+  void BoxAppeared(const std::string& text);
 
-  // An error box that came up instead (its text), empty when none did.
+  // The text of a box that came up instead, empty when none did.
   std::string BoxText;
 
  private:

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "DDrawDisplay.h"
+#include "Dialogs.h"
 #include "GameSession.h"
 #include "Numbrina.h"
 #include "ScriptedBackend.h"
@@ -55,7 +56,9 @@ int RunChild(const std::string& goal) {
     TScriptedBackend backend(*sdl, goal == "open" ? TScriptedBackend::TGoal::GameWindow
                                                    : TScriptedBackend::TGoal::NameEntry);
     {
-      TNumbrinaProgram program(backend);
+      TNumbrinaProgram program(backend, [&backend](TApplication& app) {
+        app.OnMessageBox = [&backend](TMessageForm& box) { backend.BoxAppeared(box.Text()); };
+      });
       program.Run();
     }
     if (!backend.BoxText.empty()) {

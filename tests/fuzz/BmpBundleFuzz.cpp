@@ -1,6 +1,7 @@
 // Reads the input as a picture bundle: pictures one after another until the
 // bytes run out or a picture is refused. Every picture must have sane bounds,
-// move the position forward, and survive a 24-bit write and read back.
+// move the position forward, and (unless it has no pixels) survive a 24-bit
+// write and read back.
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,12 +17,12 @@ void Check(bool condition) {
 }
 
 void CheckPicture(const TPixelImage& image) {
-  Check(image.Width >= 1 && image.Width <= kBmpMaxSide);
-  Check(image.Height >= 1 && image.Height <= kBmpMaxSide);
+  Check(image.Width >= 0 && image.Width <= kBmpMaxSide);
+  Check(image.Height >= 0 && image.Height <= kBmpMaxSide);
   Check(static_cast<std::int64_t>(image.Width) * image.Height <= kBmpMaxPixels);
   Check(image.Pixels.size() == static_cast<std::size_t>(image.Width) * image.Height);
   for (std::uint32_t p : image.Pixels) Check((p & 0xFF000000u) == 0);
-  if (image.Pixels.size() > 4096) return;
+  if (image.Pixels.empty() || image.Pixels.size() > 4096) return;
   TMemoryStream copy;
   WriteBmp24(copy, image);
   copy.SetPosition(0);

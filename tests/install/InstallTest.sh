@@ -139,7 +139,7 @@ check_tree() {
   cmake --install "$build" --prefix "$work/prefix" >/dev/null
   for file in bin/numbrina share/numbrina/SongList.txt share/applications/numbrina.desktop \
     share/icons/hicolor/48x48/apps/numbrina.png share/icons/hicolor/scalable/apps/numbrina.svg \
-    share/doc/numbrina/copyright; do
+    share/doc/numbrina/copyright share/man/man6/numbrina.6.gz; do
     [ -e "$work/prefix/$file" ] || fail "$file is not installed"
   done
   start_xvfb

@@ -142,7 +142,7 @@ TEST_F(LoadBundleTest, PictureBombIsRefusedBeyondTheBundlesPixelBudget) {
   try {
     Video->LoadBundle("Kid.VKT", List);
     ADD_FAILURE() << "the bomb was loaded";
-  } catch (const Exception& e) {
+  } catch (const EOutOfMemory& e) {
     EXPECT_EQ(e.Message(), "Out of memory");
   }
   EXPECT_EQ(List.size(), static_cast<std::size_t>(kBundlePixelBudget / (4096 * 4096)));

@@ -1,16 +1,23 @@
-// The game on real windows, in the current working folder.
+// The game on real windows, in the current working folder. The command line
+// only sets up the platform (see CommandLine.h).
 #include <iostream>
 
+#include "CommandLine.h"
 #include "DDrawDisplay.h"
 #include "Numbrina.h"
 #include "PlayFolder.h"
 #include "SdlBackend.h"
 #include "SysUtils.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (const int code = AnswerCommandLine(commandLine, NUMBRINA_VERSION, std::cout, std::cerr); code >= 0) return code;
+  TSdlOptions options;
+  options.Scale = commandLine.Scale;
+  options.Fullscreen = commandLine.Fullscreen;
   std::unique_ptr<TBackend> backend;
   try {
-    backend = CreateSdlBackend();
+    backend = CreateSdlBackend(options);
   } catch (const Exception& error) {
     std::cerr << "numbrina: " << error.Message() << '\n';
     return 1;

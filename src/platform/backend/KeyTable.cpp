@@ -73,9 +73,9 @@ constexpr std::array kKeys = {
     Key(274, "BrowserFavorites", 171), Key(282, "Sleep", 95),
 };
 
-// (Emscripten's library has no std::ranges algorithms: the plain ones are used.)
-constexpr bool BySdlScancode(const TPhysicalKey& a, const TPhysicalKey& b) { return a.SdlScancode < b.SdlScancode; }
-static_assert(std::is_sorted(kKeys.begin(), kKeys.end(), BySdlScancode));
+// Plain iterator algorithms: the web toolchain's library has no std::ranges ones.
+static_assert(std::is_sorted(kKeys.begin(), kKeys.end(),
+                             [](const TPhysicalKey& a, const TPhysicalKey& b) { return a.SdlScancode < b.SdlScancode; }));
 
 bool IsLetterKey(const TPhysicalKey& key) { return key.VirtualKey >= 'A' && key.VirtualKey <= 'Z'; }
 
@@ -103,13 +103,14 @@ std::span<const TPhysicalKey> PhysicalKeys() { return kKeys; }
 
 const TPhysicalKey* PhysicalKeyOfScancode(std::uint16_t scancode) {
   const auto found = std::lower_bound(kKeys.begin(), kKeys.end(), scancode,
-                                      [](const TPhysicalKey& key, std::uint16_t s) { return key.SdlScancode < s; });
+                                     [](const TPhysicalKey& key, std::uint16_t s) { return key.SdlScancode < s; });
   return found != kKeys.end() && found->SdlScancode == scancode ? &*found : nullptr;
 }
 
 const TPhysicalKey* PhysicalKeyOfDomCode(std::string_view code) {
   if (code.empty()) return nullptr;
-  const auto found = std::find_if(kKeys.begin(), kKeys.end(), [code](const TPhysicalKey& key) { return key.DomCode == code; });
+  const auto found =
+      std::find_if(kKeys.begin(), kKeys.end(), [code](const TPhysicalKey& key) { return key.DomCode == code; });
   return found != kKeys.end() ? &*found : nullptr;
 }
 

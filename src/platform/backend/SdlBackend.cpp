@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <string_view>
+#include <thread>
 
 #include "PostedCalls.h"
 #include "SdlKeys.h"
@@ -19,9 +21,11 @@ namespace {
 
 constexpr double FramePeriodSeconds = 1.0 / 60.0;
 
-// The largest whole factor that still leaves a desktop of at least 640 x 480
-// game pixels: the windows (at most about 400 x 350) stay comfortably inside.
-int ChooseScale(int desktopWidth, int desktopHeight) {
+// The factor asked for, or else the largest whole factor that still leaves a
+// desktop of at least 640 x 480 game pixels: the windows (at most about
+// 400 x 350) stay comfortably inside.
+int ChooseScale(int asked, int desktopWidth, int desktopHeight) {
+  if (asked >= 1 && asked <= 8) return asked;
   if (const char* forced = std::getenv("NUMBRINA_SCALE")) {
     int n = std::atoi(forced);
     if (n >= 1 && n <= 8) return n;
@@ -36,7 +40,7 @@ bool DriverAskedFor(std::string_view driver) {
 
 class TSdlBackend : public TBackend {
  public:
-  TSdlBackend();
+  explicit TSdlBackend(const TSdlOptions& options);
   ~TSdlBackend() override;
 
   TBackendWindow CreateWindow(const TWindowOptions& options) override;
@@ -67,6 +71,7 @@ class TSdlBackend : public TBackend {
     bool Visible = false;
     TCursorShape Cursor = TCursorShape::Arrow;
     std::uint64_t NextFrame = 0;  // performance counter of the next paced present
+    TPixelImage Uploaded;         // the client pixels in Texture
   };
 
   TWindow* Find(TBackendWindow window);
@@ -82,13 +87,22 @@ class TSdlBackend : public TBackend {
   std::deque<TBackendEvent> Pending;
   TPostedCalls PostedCalls;
   Uint32 PostedEventType = 0;
+  void OpenBackdrop(int screenWidth, int screenHeight);
+  void PaintBackdrop();
+
   int Scale = 1;
   TPoint Desktop{640, 480};
+  // Full screen: the black window beneath the game's, and where the game's
+  // desktop starts on the screen (its margins centre it).
+  SDL_Window* Backdrop = nullptr;
+  SDL_Renderer* BackdropRenderer = nullptr;
+  TPoint Origin;
+  TBackendWindow LastFocused = 0;
   SDL_Cursor* HandCursor = nullptr;
   SDL_Cursor* ArrowCursor = nullptr;
 };
 
-TSdlBackend::TSdlBackend() {
+TSdlBackend::TSdlBackend(const TSdlOptions& options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -104,8 +118,9 @@ TSdlBackend::TSdlBackend() {
   }
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-    Scale = ChooseScale(mode.w, mode.h);
+    Scale = ChooseScale(options.Scale, mode.w, mode.h);
     Desktop = {mode.w / Scale, mode.h / Scale};
+    if (options.Fullscreen) OpenBackdrop(mode.w, mode.h);
   }
   PostedEventType = SDL_RegisterEvents(1);
   SDL_StartTextInput();
@@ -117,9 +132,27 @@ TSdlBackend::~TSdlBackend() {
     if (w.Renderer) SDL_DestroyRenderer(w.Renderer);
     SDL_DestroyWindow(w.Sdl);
   }
+  if (BackdropRenderer) SDL_DestroyRenderer(BackdropRenderer);
+  if (Backdrop) SDL_DestroyWindow(Backdrop);
   if (HandCursor) SDL_FreeCursor(HandCursor);
   if (ArrowCursor) SDL_FreeCursor(ArrowCursor);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void TSdlBackend::OpenBackdrop(int screenWidth, int screenHeight) {
+  Backdrop = SDL_CreateWindow("Numbrina", 0, 0, screenWidth, screenHeight,
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SKIP_TASKBAR);
+  if (!Backdrop) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+  BackdropRenderer = SDL_CreateRenderer(Backdrop, -1, SDL_RENDERER_SOFTWARE);
+  Origin = {(screenWidth - Desktop.X * Scale) / 2, (screenHeight - Desktop.Y * Scale) / 2};
+  PaintBackdrop();
+}
+
+void TSdlBackend::PaintBackdrop() {
+  if (!BackdropRenderer) return;
+  SDL_SetRenderDrawColor(BackdropRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(BackdropRenderer);
+  SDL_RenderPresent(BackdropRenderer);
 }
 
 TSdlBackend::TWindow* TSdlBackend::Find(TBackendWindow window) {
@@ -177,7 +210,7 @@ void TSdlBackend::ShowWindow(TBackendWindow window, bool visible) {
 }
 
 void TSdlBackend::SetClientPosition(TBackendWindow window, int x, int y) {
-  if (TWindow* w = Find(window)) SDL_SetWindowPosition(w->Sdl, x * Scale, y * Scale);
+  if (TWindow* w = Find(window)) SDL_SetWindowPosition(w->Sdl, Origin.X + x * Scale, Origin.Y + y * Scale);
 }
 
 void TSdlBackend::SetClientSize(TBackendWindow window, int width, int height) {
@@ -223,6 +256,7 @@ void TSdlBackend::SetCursor(TBackendWindow window, TCursorShape shape) {
 void TSdlBackend::FocusWindow(TBackendWindow window) {
   TWindow* w = Find(window);
   if (!w || !w->Visible) return;
+  LastFocused = window;
   SDL_RaiseWindow(w->Sdl);
   // Without a window manager raising gives no focus; ask for it directly.
   SDL_SetWindowInputFocus(w->Sdl);
@@ -237,11 +271,11 @@ void TSdlBackend::PaceFrame(TWindow& w) {
   const auto period = static_cast<std::uint64_t>(static_cast<double>(frequency) * FramePeriodSeconds);
   std::uint64_t now = SDL_GetPerformanceCounter();
   if (w.NextFrame > now) {
-    // Sleep most of the wait, then spin the last millisecond for a steady rate.
-    std::uint64_t remainingMs = (w.NextFrame - now) * 1000 / frequency;
-    if (remainingMs > 1) SDL_Delay(static_cast<Uint32>(remainingMs - 1));
-    while (SDL_GetPerformanceCounter() < w.NextFrame) {
-    }
+    // Sleep the whole wait: the system's sleep is precise to a fraction of a
+    // millisecond, and the next frame is due a full period after this one
+    // however late the wake-up, so the rate stays steady.
+    const double seconds = static_cast<double>(w.NextFrame - now) / static_cast<double>(frequency);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     w.NextFrame += period;
   } else {
     // Late (or the first frame): count the rhythm from now.
@@ -258,17 +292,28 @@ void TSdlBackend::Redraw(TWindow& w) {
 void TSdlBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
   TWindow* w = Find(window);
   if (!w || client.Width <= 0 || client.Height <= 0) return;
-  if (!w->Texture || w->TextureWidth != client.Width || w->TextureHeight != client.Height) {
-    if (w->Texture) SDL_DestroyTexture(w->Texture);
-    w->Texture = SDL_CreateTexture(w->Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, client.Width,
-                                   client.Height);
-    w->TextureWidth = client.Width;
-    w->TextureHeight = client.Height;
-    if (!w->Texture) return;
+  const bool unchanged = w->Texture && w->Uploaded.Width == client.Width && w->Uploaded.Height == client.Height &&
+                         w->Uploaded.Pixels == client.Pixels;
+  if (!unchanged) {
+    if (!w->Texture || w->TextureWidth != client.Width || w->TextureHeight != client.Height) {
+      if (w->Texture) SDL_DestroyTexture(w->Texture);
+      w->Texture = SDL_CreateTexture(w->Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, client.Width,
+                                     client.Height);
+      w->TextureWidth = client.Width;
+      w->TextureHeight = client.Height;
+      w->Uploaded = TPixelImage();
+      if (!w->Texture) return;
+    }
+    SDL_UpdateTexture(w->Texture, nullptr, client.Pixels.data(), client.Width * 4);
+    w->Uploaded = client;
   }
-  SDL_UpdateTexture(w->Texture, nullptr, client.Pixels.data(), client.Width * 4);
   if (!w->Visible) return;
-  if (paced) PaceFrame(*w);
+  if (paced) {
+    PaceFrame(*w);
+    // A frame of an animation equal to the one on the screen keeps its time
+    // but is not presented again: a still scene costs next to nothing.
+    if (unchanged) return;
+  }
   Redraw(*w);
 }
 
@@ -322,9 +367,19 @@ void TSdlBackend::Translate(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT: {
       TBackendWindow id = e.window.windowID;
+      if (Backdrop && id == SDL_GetWindowID(Backdrop)) {
+        // The black screen stays beneath: a click on it gives the focus back
+        // to the game's window that had it.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) PaintBackdrop();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusWindow(LastFocused);
+        return;
+      }
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Push(TEventKind::Close, id); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Push(TEventKind::Activate, id); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          LastFocused = id;
+          Push(TEventKind::Activate, id);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Push(TEventKind::Deactivate, id); break;
         case SDL_WINDOWEVENT_EXPOSED:
           if (TWindow* w = Find(id)) Redraw(*w);
@@ -385,4 +440,6 @@ void TSdlBackend::Post(std::function<void()> call) {
 
 }  // namespace
 
-std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
+std::unique_ptr<TBackend> CreateSdlBackend(const TSdlOptions& options) {
+  return std::make_unique<TSdlBackend>(options);
+}

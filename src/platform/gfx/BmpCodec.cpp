@@ -267,7 +267,7 @@ std::vector<std::uint8_t> ReadBytes(TStream& stream, std::uint64_t count) {
 }  // namespace
 
 void TPixelBudget::Take(std::int64_t pixels) {
-  if (pixels > Remaining) throw Exception("Out of memory");
+  if (pixels > Remaining) throw EOutOfMemory();
   Remaining -= pixels;
 }
 

@@ -31,7 +31,7 @@ class TPixelBudget {
  public:
   explicit TPixelBudget(std::int64_t pixels) : Remaining(pixels) {}
   // Takes a picture's pixels; a picture beyond what remains is refused with
-  // the platform's "Out of memory" and takes nothing.
+  // EOutOfMemory ("Out of memory") and takes nothing.
   void Take(std::int64_t pixels);
   std::int64_t Left() const { return Remaining; }
 

@@ -67,13 +67,12 @@ class TFontTables {
 
 // One face file, read whole and kept for the run.
 class TFaceFile {
+  std::vector<std::uint8_t> Bytes;  // first: the font info points into it
+
  public:
-  explicit TFaceFile(const std::string& file) {
-    TFileStream stream(file, TFileMode::OpenRead);
-    Bytes.resize(static_cast<std::size_t>(stream.Size()));
-    if (!Bytes.empty()) stream.ReadBuffer(Bytes.data(), Bytes.size());
-    const int start = stbtt_GetFontOffsetForIndex(Bytes.data(), 0);
-    if (Bytes.size() < 12 || start < 0 || !stbtt_InitFont(&Info, Bytes.data(), start)) {
+  explicit TFaceFile(const std::string& file) : Bytes(ReadWholeFile(file)) {
+    const int start = Bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(Bytes.data(), 0);
+    if (start < 0 || !stbtt_InitFont(&Info, Bytes.data(), start)) {
       throw Exception("Cannot open font " + file + ": not a font file");
     }
     const TFontTables tables(Bytes);
@@ -101,9 +100,6 @@ class TFaceFile {
   long Descender = 0;
   long UnderlinePosition = 0;
   long UnderlineThickness = 0;
-
- private:
-  std::vector<std::uint8_t> Bytes;
 };
 
 // One face at one size: its line metrics and rendered glyphs.

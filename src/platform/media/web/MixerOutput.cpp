@@ -93,7 +93,7 @@ EM_JS(void, numbrina_audio_open, (), {
 
 EM_JS(int, numbrina_audio_decodes_vorbis, (), {
   try {
-    return document.createElement('audio').canPlayType('audio/ogg; codecs="vorbis"') !== '' ? 1 : 0;
+    return document.createElement('audio').canPlayType('audio/ogg; codecs="vorbis"').length > 0 ? 1 : 0;
   } catch (e) {
     return 0;
   }
@@ -206,10 +206,7 @@ bool EndPlay(TVoiceSlot& slot, TPlayEnd reason, bool report = true) {
 
 std::vector<std::uint8_t> ReadSoundFile(const std::string& fileName) {
   try {
-    TFileStream stream(fileName, TFileMode::OpenRead);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Size()));
-    if (!bytes.empty()) stream.ReadBuffer(bytes.data(), bytes.size());
-    return bytes;
+    return ReadWholeFile(fileName);
   } catch (const EStreamError& e) {
     throw EMCIDeviceError(e.Message());
   }

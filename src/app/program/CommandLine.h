@@ -1,0 +1,35 @@
+#pragma once
+// The program's command line. The options only set up the platform (the
+// window's scale, full screen); the game itself reads no command line.
+//
+//   numbrina [--scale N] [--fullscreen]
+//   numbrina --help | --version
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+  enum class TAction { Play, Help, Version, Error };
+  TAction Action = TAction::Play;
+  // The whole factor the windows are scaled by; 0: the largest that fits.
+  int Scale = 0;
+  bool Fullscreen = false;
+  // Error: what is wrong, for a message on standard error.
+  std::string Error;
+};
+
+constexpr int MaxScale = 8;
+
+// Reads the arguments after the program's name. "--scale N" and "--scale=N"
+// take a whole factor from 1 to MaxScale; --help and --version win over
+// anything else that is valid.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string UsageText();
+
+// Handles the command line as the program does: prints the help (standard
+// output, 0), the version (standard output, 0) or the error with a hint
+// (standard error, 2) and returns the exit code; -1 when the game should run.
+int AnswerCommandLine(const TCommandLine& commandLine, const std::string& version, std::ostream& out,
+                      std::ostream& err);

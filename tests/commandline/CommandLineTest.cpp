@@ -1,0 +1,124 @@
+// The command line: what each set of arguments asks for, and what the program
+// prints and returns for help, version and mistakes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "CommandLine.h"
+
+namespace {
+
+using TAction = TCommandLine::TAction;
+
+TEST(CommandLine, ArgumentsAreReadIntoTheirSettings) {
+  const struct {
+    std::vector<std::string> args;
+    TAction action;
+    int scale;
+    bool fullscreen;
+    const char* error;  // a part of the message
+  } cases[] = {
+      {{}, TAction::Play, 0, false, ""},
+      {{"--scale", "3"}, TAction::Play, 3, false, ""},
+      {{"--scale=2", "--fullscreen"}, TAction::Play, 2, true, ""},
+      {{"--fullscreen"}, TAction::Play, 0, true, ""},
+      {{"--scale", "1", "--scale", "8"}, TAction::Play, 8, false, ""},
+      {{"--help"}, TAction::Help, 0, false, ""},
+      {{"-h"}, TAction::Help, 0, false, ""},
+      {{"--version"}, TAction::Version, 0, false, ""},
+      {{"--version", "--help"}, TAction::Help, 0, false, ""},
+      {{"--scale", "2", "--version"}, TAction::Version, 2, false, ""},
+      {{"--scale"}, TAction::Error, 0, false, "--scale needs a number"},
+      {{"--scale", "0"}, TAction::Error, 0, false, "'0'"},
+      {{"--scale", "9"}, TAction::Error, 0, false, "from 1 to 8"},
+      {{"--scale", "2x"}, TAction::Error, 0, false, "'2x'"},
+      {{"--scale", "-1"}, TAction::Error, 0, false, "'-1'"},
+      {{"--scale="}, TAction::Error, 0, false, "''"},
+      {{"--scale", "1.5"}, TAction::Error, 0, false, "'1.5'"},
+      {{"--bogus"}, TAction::Error, 0, false, "unknown option '--bogus'"},
+      {{"--help", "--bogus"}, TAction::Error, 0, false, "unknown option"},
+      {{"--Fullscreen"}, TAction::Error, 0, false, "unknown option"},
+      {{"-"}, TAction::Error, 0, false, "unknown option '-'"},
+      {{"game.dat"}, TAction::Error, 0, false, "unexpected argument 'game.dat'"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const TCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.Action, c.action);
+    if (c.action == TAction::Error) {
+      EXPECT_NE(parsed.Error.find(c.error), std::string::npos) << parsed.Error;
+    } else {
+      EXPECT_EQ(parsed.Scale, c.scale);
+      EXPECT_EQ(parsed.Fullscreen, c.fullscreen);
+    }
+  }
+}
+
+struct TProgramRun {
+  int ExitCode = -1;
+  std::string Out, Err;
+};
+
+// Runs the program with the arguments, with no display: the answers to the
+// command line come before any window would open.
+TProgramRun RunProgram(const std::string& args) {
+  char errName[] = "/tmp/numbrina-cli-XXXXXX";
+  const int errFd = mkstemp(errName);
+  close(errFd);
+  const std::string command = "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(NUMBRINA_GAME) + " " + args +
+                              " 2>" + errName + " </dev/null";
+  TProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 512> buffer{};
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.Out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  FILE* err = fopen(errName, "r");
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), err)) run.Err.append(buffer.data(), n);
+  fclose(err);
+  remove(errName);
+  return run;
+}
+
+TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithTheirExitCodes) {
+  const TProgramRun help = RunProgram("--help");
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_EQ(help.Out, UsageText());
+  EXPECT_NE(help.Out.find("--fullscreen"), std::string::npos);
+  EXPECT_TRUE(help.Err.empty());
+
+  const TProgramRun version = RunProgram("--version");
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out.rfind("numbrina ", 0), 0u) << version.Out;
+  EXPECT_EQ(version.Out.back(), '\n');
+
+  for (const char* wrong : {"--bogus", "--scale 0", "--scale", "extra"}) {
+    SCOPED_TRACE(wrong);
+    const TProgramRun run = RunProgram(wrong);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Out.empty());
+    EXPECT_EQ(run.Err.rfind("numbrina: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find("--help"), std::string::npos) << "a hint where to look";
+  }
+  // Valid options go on to open the display, which is missing here.
+  const TProgramRun noDisplay = RunProgram("--scale 2");
+  EXPECT_EQ(noDisplay.ExitCode, 1);
+  EXPECT_NE(noDisplay.Err.find("no display"), std::string::npos) << noDisplay.Err;
+}
+
+TEST(CommandLine, TheAnswersGoToTheirStreams) {
+  std::ostringstream out, err;
+  EXPECT_EQ(AnswerCommandLine(ParseCommandLine({"--version"}), "1.2", out, err), 0);
+  EXPECT_EQ(out.str(), "numbrina 1.2\n");
+  EXPECT_EQ(AnswerCommandLine(ParseCommandLine({"--scale", "3"}), "1.2", out, err), -1);
+  EXPECT_EQ(AnswerCommandLine(ParseCommandLine({"-x"}), "1.2", out, err), 2);
+  EXPECT_EQ(err.str(), "numbrina: unknown option '-x'\nTry 'numbrina --help' for more information.\n");
+}
+
+}  // namespace
