@@ -21,4 +21,6 @@ cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DNUMBRINA_SANITIZE=ON -DNUMBRINA_BENCHMARKS=OFF \
   -DNUMBRINA_DATA_FROM="$PWD/build" "${launcher[@]}" >/dev/null
 cmake --build "$tree" -j "$(nproc)"
-(cd "$tree" && ctest --output-on-failure -j "$(nproc)")
+# The packaging and web edition checks build no code of this tree: they run
+# once, in the normal tree.
+(cd "$tree" && ctest --output-on-failure -j "$(nproc)" -LE "^(install|web)$")
