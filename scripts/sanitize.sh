@@ -21,4 +21,5 @@ cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DNUMBRINA_SANITIZE=ON -DNUMBRINA_BENCHMARKS=OFF \
   -DNUMBRINA_DATA_FROM="$PWD/build" "${launcher[@]}" >/dev/null
 cmake --build "$tree" -j "$(nproc)"
-(cd "$tree" && ctest --output-on-failure -j "$(nproc)")
+# The install checks belong to the normal tree (they install its data).
+(cd "$tree" && ctest --output-on-failure -j "$(nproc)" -E "^install_")
