@@ -1,18 +1,37 @@
 # Third-party libraries, found once for the whole tree. Only targets under
 # src/platform link to these.
-find_package(PkgConfig REQUIRED)
-find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(JPEG REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-if(NUMBRINA_BENCHMARKS)
-  find_package(benchmark REQUIRED)
+if(EMSCRIPTEN)
+  # The web build has none of the native libraries: their names stand for
+  # nothing, and the folders' web variants use the browser and stb instead.
+  # The game's errors are exceptions: the web build must be able to catch them.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+  foreach(placeholder PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
+          PkgConfig::FONTCONFIG PkgConfig::PNG JPEG::JPEG Threads::Threads)
+    add_library(${placeholder} INTERFACE IMPORTED)
+  endforeach()
+  # stb through a folder holding only a link to it: -I/usr/include would
+  # replace Emscripten's own system headers.
+  set(stb_include ${CMAKE_BINARY_DIR}/stb-include)
+  file(MAKE_DIRECTORY ${stb_include})
+  file(CREATE_LINK /usr/include/stb ${stb_include}/stb SYMBOLIC)
+  add_library(numbrina_stb INTERFACE)
+  target_include_directories(numbrina_stb SYSTEM INTERFACE ${stb_include})
+else()
+  find_package(PkgConfig REQUIRED)
+  find_package(Threads REQUIRED)
+  find_package(GTest REQUIRED)
+  find_package(JPEG REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+  if(NUMBRINA_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+  endif()
+  include(GoogleTest)
 endif()
-include(GoogleTest)
 
 # numbrina_test(NAME SOURCES... LIBS ...): one GoogleTest program registered with CTest.
 function(numbrina_test name)

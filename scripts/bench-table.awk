@@ -40,6 +40,8 @@ function limitRow(label, name, limitMs,    m, l) {
   m = median[name]; l = least[name]
   if (m == "") return
   printf "| %s | %s | %s | < %d ms | — | — | %s |\n", label, shown(m), shown(l), limitMs, verdict(m < limitMs * 1000, l < limitMs * 1000)
+  if (processorMedian[name] != "")
+    printf "| … of which the program's own processor time | %.1f ms | | | | | |\n", processorMedian[name]
 }
 
 function verdict(byMedian, byLeast) {
@@ -47,7 +49,13 @@ function verdict(byMedian, byLeast) {
 }
 
 FNR == 1 { csv = 0 }
-/^name,/ { csv = 1; next }
+/^name,/ {
+  csv = 1
+  processorColumn = 0
+  n = split($0, header, ",")
+  for (i = 1; i <= n; i++) if (header[i] == "\"processor_ms\"" || header[i] == "processor_ms") processorColumn = i
+  next
+}
 csv && /^"/ {
   split($0, field, ",")
   name = field[1]; gsub(/"/, "", name)
@@ -58,6 +66,7 @@ csv && /^"/ {
   sub(/_[a-z]+$/, "", name); sub(/\/.*/, "", name)
   if (aggregate == "median") median[name] = value
   if (aggregate == "min") least[name] = value
+  if (processorColumn && aggregate == "median") processorMedian[name] = field[processorColumn]
   next
 }
 /^peer SDL2 walk frame:/ { walk[++walks] = $5; next }

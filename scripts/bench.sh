@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 repetitions="${BENCH_REPETITIONS:-5}"
-out=build/bench
+out="$PWD/build/bench"  # absolute: the frame benchmark runs the game in a folder of its own
 mkdir -p "$out"
 rm -f "$out"/*.csv "$out"/peer.txt
 

@@ -100,10 +100,10 @@ void TGameF::FormShow() {
   WaitF->Show();
   Application->ProcessMessages();
   try {
-    InitGame();
+    WithOutOfMemoryAsPlatformError([this] { InitGame(); });
   } catch (const Exception& error) {
-    // A picture or bundle of the showing could not be read: report it, free
-    // what was built and go back to the main screen.
+    // A picture or bundle of the showing could not be read (or memory ran
+    // out): report it, free what was built and go back to the main screen.
     Application->ShowException(error);
     Close();
     return;
@@ -114,6 +114,11 @@ void TGameF::FormShow() {
 void TGameF::InitGame() {
   Frames = 0;
   Log = new TLog("LOG.txt", true);
+  // A diagnostic log never stops the game: its failure is shown once the
+  // current handler is done, and the showing goes on with the log off.
+  Log->OnFailure = [](const Exception& error) {
+    Application->Post([message = error.Message()] { Application->ShowException(Exception(message)); });
+  };
   HRESULT result = DD_OK;
   Video = new TVideoDXWin(&Log, Handle(), static_cast<std::uint16_t>(Width()),
                           static_cast<std::uint16_t>(Height()), Left(), Top(), result);
@@ -145,6 +150,9 @@ void TGameF::RenderFrame() {
 }
 
 void TGameF::FormClose(TCloseAction&) {
+  // A close command that reaches the window once it is hidden (a second
+  // system close) has no showing left to end.
+  if (!Visible()) return;
   Hide();
   WaitF->Show();
   Application->ProcessMessages();

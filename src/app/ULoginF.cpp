@@ -109,7 +109,7 @@ void TLoginF::LoadStoredPictures() {
 
 void TLoginF::FormShow() {
   try {
-    Image4.Picture().LoadFromFile("Logo.jpg");
+    WithOutOfMemoryAsPlatformError([this] { Image4.Picture().LoadFromFile("Logo.jpg"); });
   } catch (const Exception& error) {
     // The name can be typed without the picture: report and go on.
     Application->ShowException(error);

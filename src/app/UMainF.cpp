@@ -63,7 +63,7 @@ void TMainF::FormCreate() {
 void TMainF::FormShow() {
   StopSound();
   try {
-    Image1.Picture().LoadFromFile("BedRoom.jpg");
+    WithOutOfMemoryAsPlatformError([this] { Image1.Picture().LoadFromFile("BedRoom.jpg"); });
   } catch (const Exception& error) {
     // Without its background the table is still usable: report and go on.
     Application->ShowException(error);
@@ -93,12 +93,31 @@ void TMainF::FormKeyDown(std::uint16_t& key, TShiftState) {
   }
 }
 
-void TMainF::FormClose(TCloseAction&) {
-  Roster->SaveToFile("KIDKB.DAT");
+void TMainF::FormClose(TCloseAction& action) {
+  if (!SaveRoster()) {
+    action = caNone;
+    return;
+  }
   Roster.reset();
   StopMusic();
   StopSound();
   Songs.reset();
+}
+
+bool TMainF::SaveRoster() {
+  try {
+    WithOutOfMemoryAsPlatformError([this] { Roster->SaveToFile("KIDKB.DAT"); });
+  } catch (const Exception& error) {
+    // A full disk or a folder that cannot be written must not keep the child
+    // from leaving: say so, and let the child choose.
+    Application->ShowException(error);
+    return MessageDlg("Nilai tidak tersimpan. Keluar tanpa menyimpan?", mtConfirmation, mbYesNo, 0) == mrYes;
+  }
+  if (!Roster->KeptCopy.empty())
+    MessageDlg("Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. Berkas lama disimpan sebagai " +
+                   Roster->KeptCopy + ".",
+               mtInformation, mbOK, 0);
+  return true;
 }
 
 void TMainF::ListBox1DrawItem(int index, const TRect& rect) {

@@ -56,6 +56,11 @@ class TMainF : public TForm {
   void ListBox1DrawItem(int index, const TRect& rect);
   void MediaPlayer2Notify(TMediaPlayer* sender);
 
+  // Saves the roster to "KIDKB.DAT". On failure the error box, then a Yes/No
+  // box asks whether to quit without saving. True when the program may end:
+  // saved (a box names the copy kept of a damaged file), or quitting anyway.
+  bool SaveRoster();
+
   // The music and effect channels.
   // Line i of the song list; the list-index error beyond its end.
   std::string SongName(std::uint8_t i) const;

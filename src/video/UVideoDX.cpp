@@ -66,7 +66,7 @@ void TVideoDX::RestoreSurfaces(const THashTable::TBucket& list) {
   for (TSurfaceDX* surface : list) {
     AddLine("    VideoDX restoring surface");
     try {
-      surface->Restore();
+      WithOutOfMemoryAsPlatformError([surface] { surface->Restore(); });
     } catch (const Exception&) {
       if (!firstError) firstError = std::current_exception();
     }

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "Dialogs.h"
 #include "E2eSupport.h"
+#include "FailingAllocations.h"
 #include "HeadlessBackend.h"
+#include "JpegCodec.h"
 #include "MediaErrors.h"
 #include "Numbrina.h"
 #include "SysUtils.h"
@@ -26,10 +29,10 @@ using e2e::ToneWav;
 // The program on the headless backend, in a game folder of its own.
 class ProgramTest : public ::testing::Test {
  protected:
-  void Start() {
+  void Start(const std::function<void(TApplication&)>& prepare = {}) {
     if (Previous.empty()) Previous = std::filesystem::current_path();
     std::filesystem::current_path(Folder.Path());
-    Program = std::make_unique<TNumbrinaProgram>(Backend);
+    Program = std::make_unique<TNumbrinaProgram>(Backend, prepare);
   }
   void TearDown() override {
     Program.reset();
@@ -256,4 +259,40 @@ TEST_F(ProgramTest, KeysReachingTheGameWindowWithoutItsObjectsAreIgnored) {
   EXPECT_EQ(GameF->Mode, 0);
   EXPECT_TRUE(MainF->Visible());
   EXPECT_FALSE(GameF->Visible());
+}
+
+TEST_F(ProgramTest, RunningOutOfMemoryWhileAShowingIsBuiltIsReportedAndLeadsBackToTheMainScreen) {
+  // The first picture of the panorama takes 12 MB once decoded: more than
+  // the memory left.
+  Folder.Write("02rumah1.jpg", EncodeJpeg(TPixelImage(2000, 1500, 0x336699), 90));
+  std::vector<std::string> boxes;
+  Start([&](TApplication& app) {
+    app.OnMessageBox = [&](TMessageForm& box) {
+      boxes.push_back(box.Text());
+      Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+    };
+  });
+  MainF->Roster->SelectPlayer("BUDI");
+  MainF->LoginDone = true;
+  int asked = 0;
+  Backend.SetInputSource([&](THeadlessBackend& b) {
+    switch (asked++) {
+      case 0:
+        FailAllocationsFrom(8 * 1024 * 1024);
+        b.PushKeyStroke(VK_RETURN);
+        return true;
+      case 1:
+        FailAllocationsFrom(0);
+        b.AllowIdleCycles(2);
+        return true;
+      default: return false;
+    }
+  });
+  Program->Run();
+  FailAllocationsFrom(0);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Out of memory"});
+  EXPECT_TRUE(MainF->Visible());
+  EXPECT_FALSE(GameF->Visible());
+  EXPECT_FALSE(WaitF->Visible());
+  EXPECT_EQ(GameF->Scroller, nullptr) << "what was built is freed";
 }

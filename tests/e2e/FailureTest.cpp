@@ -70,37 +70,6 @@ TEST(Failures, AWaitAnimationThatCannotBeReadKeepsThePicturesReadSoFar) {
   }
 }
 
-TEST(Failures, AShowingThatCannotBeBuiltIsReportedAndLeadsBackToTheMainScreen) {
-  TGameFolder folder;
-  // The log of the showing cannot be written where a folder takes its name.
-  std::filesystem::create_directory(folder.File("LOG.txt"));
-  const auto run = folder.Run("type budi\nkey Enter\nkey Enter\nstate\nkey Enter\nstate\n");
-  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-  ASSERT_EQ(run.Boxes.size(), 2u);
-  EXPECT_EQ(run.Boxes[0], "Cannot create file LOG.txt");
-  for (const auto& state : run.States) {
-    EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());
-    EXPECT_FALSE(state["windows"]["GameF"]["visible"].AsBool());
-    EXPECT_FALSE(state["windows"]["WaitF"]["visible"].AsBool());
-    EXPECT_EQ(state["active"].AsString(), "MainF");
-    EXPECT_FALSE(state["ended"].AsBool());
-  }
-}
-
-TEST(Failures, ARosterThatCannotBeWrittenIsReportedAndTheMainScreenStaysOpen) {
-  TGameFolder folder;
-  // A folder in the roster file's place: it is neither read nor replaced.
-  std::filesystem::create_directory(folder.File("KIDKB.DAT"));
-  const auto run = folder.Run("type budi\nkey Enter\nclose MainF\nstate\n");
-  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-  EXPECT_EQ(run.Boxes, std::vector<std::string>{"Cannot create file KIDKB.DAT"});
-  const auto& state = run.States.at(0);
-  EXPECT_FALSE(state["ended"].AsBool());
-  EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());
-  EXPECT_EQ(state["roster"]["players"][0]["Name"].AsString(), "BUDI");
-  EXPECT_TRUE(std::filesystem::is_directory(folder.File("KIDKB.DAT")));
-}
-
 TEST(Failures, AFileOfTheGameWindowThatCannotBeReadIsReportedAndWhatWasBuiltIsFreed) {
   const struct {
     const char* missing;

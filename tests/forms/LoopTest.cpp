@@ -108,18 +108,20 @@ TEST_F(LoopTest, ErrorLeavingAHandlerShowsOneBoxSkipsTheRestAndTheProgramGoesOn)
     log.push_back("start " + std::to_string(key));
     if (key == 'F') throw EFOpenError("BedRoom.jpg");
     if (key == 'S') throw std::runtime_error("plain failure");
+    if (key == 'M') throw std::bad_alloc();
     log.push_back("end " + std::to_string(key));
   };
   main->OnKeyPress = [&](char& key) { log.push_back(std::string("press ") + key); };
   Then([&] {
     Stroke(*main, 'F');
     Stroke(*main, 'S');
+    Stroke(*main, 'M');
     Stroke(*main, 'G');
   });
   App.Run();
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cannot open file BedRoom.jpg", "plain failure"}));
-  EXPECT_EQ(log, (std::vector<std::string>{"start 70", "press f", "start 83", "press s", "start 71", "end 71",
-                                           "press g"}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cannot open file BedRoom.jpg", "plain failure", "Out of memory"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"start 70", "press f", "start 83", "press s", "start 77", "press m",
+                                           "start 71", "end 71", "press g"}));
   EXPECT_EQ(ShownBoxes[0].Type, mtError);
 }
 

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 #include "UGameF.h"
 #include "ULoginF.h"
 #include "UMainF.h"
@@ -46,6 +48,7 @@ void TScriptedBackend::Present(TBackendWindow window, const TPixelImage& client,
 }
 
 bool TScriptedBackend::PollEvent(TBackendEvent& event) {
+  CheckTime();
   if (Halted) return false;
   if (!Injected.empty()) {
     event = std::move(Injected.front());
@@ -56,6 +59,7 @@ bool TScriptedBackend::PollEvent(TBackendEvent& event) {
 }
 
 TWaitResult TScriptedBackend::WaitEvent(std::uint64_t deadlineMs) {
+  CheckTime();
   if (Halted) return TWaitResult::Halt;
   if (!Injected.empty()) return TWaitResult::Ready;
   // The name was taken and the main screen shows the score table: Enter.
@@ -65,10 +69,15 @@ TWaitResult TScriptedBackend::WaitEvent(std::uint64_t deadlineMs) {
     PressEnter(MainF->BackendWindow());
     return TWaitResult::Ready;
   }
-  return Real.WaitEvent(deadlineMs);
+  // Wakes at least every 100 ms to look at the time.
+  return Real.WaitEvent(std::min<std::uint64_t>(deadlineMs, Real.TickCount() + 100));
 }
 
 void TScriptedBackend::BoxAppeared(const std::string& text) {
   BoxText = text;
   Halted = true;
+}
+
+void TScriptedBackend::CheckTime() {
+  if (TClock::now() - Started > kGiveUpAfter) Halted = true;
 }

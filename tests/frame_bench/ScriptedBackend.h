@@ -55,13 +55,20 @@ class TScriptedBackend : public TBackend {
   // The text of a box that came up instead, empty when none did.
   std::string BoxText;
 
+  // A run that has not seen its goal after this long (a box came up
+  // instead, say) is halted.
+  static constexpr std::chrono::seconds kGiveUpAfter{60};
+
  private:
   void Inject(TEventKind kind, TBackendWindow window, std::uint16_t key, char ch);
   void PressEnter(TBackendWindow window);
+  // Halts the run once it has taken too long.
+  void CheckTime();
 
   TBackend& Real;
   TGoal Goal;
   bool NameEntered = false;
   bool Halted = false;
+  TClock::time_point Started = TClock::now();
   std::deque<TBackendEvent> Injected;
 };

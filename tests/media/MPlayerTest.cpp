@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -193,8 +194,13 @@ TEST_F(MediaPlayer, CommandsNeedAnOpenDevice) {
 TEST_F(MediaPlayer, AFileThatCannotBeOpenedRaisesTheDeviceErrorAndLeavesThePlayerClosed) {
   WriteToneWav(Fixture("wave-data.mid"), 0.5);
   std::ofstream(Fixture("noise.ogg")) << "not an ogg stream at all";
+  // Neither a named pipe nor a folder may hold the player up.
+  ASSERT_EQ(::mkfifo(Fixture("pipe.ogg").c_str(), 0644), 0);
+  std::filesystem::create_directory(Fixture("folder.wav"));
   const struct { std::string file; std::string inMessage; } cases[] = {
       {Fixture("absent.wav").string(), "absent.wav"},  // the mixer names the file
+      {Fixture("pipe.ogg").string(), "pipe.ogg"},
+      {Fixture("folder.wav").string(), "folder.wav"},
       {Fixture("wave-data.mid").string(), ""},
       {Fixture("noise.ogg").string(), ""},
       {Fixture("song.txt").string(), "song.txt"},

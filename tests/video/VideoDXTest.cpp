@@ -65,7 +65,8 @@ TEST_F(VideoDXTest, FailedCreationStopsAtTheFailingStep) {
        DDERR_OUTOFMEMORY},
   };
   for (const Case& c : cases) {
-    Log->Lines.clear();
+    delete Log;  // each case starts a log of its own
+    Log = new TLog("LOG.txt", true);
     c.inject();
     HRESULT result = DD_OK;
     auto video = MakeVideo(result);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,7 +39,7 @@ class LogTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(LogTest, EveryAddRewritesTheWholeFileWithRawBytesAndCrLf) {
+TEST_F(LogTest, EveryAddLeavesEveryLineSoFarInTheFileWithRawBytesAndCrLf) {
   TLog log(File, true);
   EXPECT_FALSE(FileText().has_value()) << "nothing is written at creation";
   log.Add("VideoDX [CREATE]");
@@ -46,7 +51,7 @@ TEST_F(LogTest, EveryAddRewritesTheWholeFileWithRawBytesAndCrLf) {
   EXPECT_EQ(log.Lines.size(), 3u);
 }
 
-TEST_F(LogTest, ANewLogStartsTheFileAfreshAndDestructionWritesOnceMore) {
+TEST_F(LogTest, ANewLogStartsTheFileAfreshAndAnEmptyOneLeavesAnEmptyFile) {
   {
     TLog first(File, true);
     first.Add("first showing");
@@ -56,7 +61,6 @@ TEST_F(LogTest, ANewLogStartsTheFileAfreshAndDestructionWritesOnceMore) {
     EXPECT_EQ(FileText(), "first showing\r\n");
     second.Add("second showing");
     EXPECT_EQ(FileText(), "second showing\r\n");
-    fs::remove(File);
   }
   EXPECT_EQ(FileText(), "second showing\r\n");
   { TLog empty(File, true); }
@@ -72,13 +76,57 @@ TEST_F(LogTest, ADisabledLogKeepsNothingAndTouchesNoFile) {
   EXPECT_FALSE(fs::exists(File));
 }
 
-TEST_F(LogTest, AFileThatCannotBeCreatedRaisesTheFileErrorToTheWriter) {
-  TLog log((Dir / "missing" / "LOG.txt").string(), true);
-  try {
-    log.Add("line");
-    FAIL() << "no error";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + (Dir / "missing" / "LOG.txt").string());
+TEST_F(LogTest, AFileThatCannotBeWrittenIsReportedOnceAndSwitchesTheLogOff) {
+  const std::string missingFolder = (Dir / "missing" / "LOG.txt").string();
+  const std::string folder = (Dir / "folder").string();
+  const std::string pipe = (Dir / "pipe").string();
+  fs::create_directory(folder);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  for (const std::string& name : {missingFolder, folder, pipe}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> reports;
+    {
+      TLog log(name, true);
+      log.OnFailure = [&](const Exception& error) { reports.push_back(error.Message()); };
+      log.Add("line");
+      log.Add("another line");
+      EXPECT_FALSE(log.Enabled);
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{"Cannot create file " + name});
   }
-  EXPECT_EQ(log.Lines.size(), 1u);
+  // Nobody told: destruction of a log that was never written raises nothing.
+  { TLog silent(folder, true); }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+TEST_F(LogTest, AFullDiskIsReportedOnceAndLaterLinesGoNowhere) {
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  std::vector<std::string> reports;
+  {
+    TLog log(File, true);
+    log.OnFailure = [&](const Exception& error) { reports.push_back(error.Message()); };
+    setrlimit(RLIMIT_FSIZE, &small);
+    for (int i = 0; i < 20; ++i) log.Add("Surface \"Frog.jpg\" [CREATE]");
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(reports, std::vector<std::string>{"Stream write error"});
+  EXPECT_LE(FileText()->size(), 100u);
+}
+
+TEST_F(LogTest, TheFileStopsPastItsLimitWithOneLastLineSayingSo) {
+  const std::string line(3998, 'x');  // 4000 bytes with the line end
+  const std::string last = "(Log full) => no further lines are written past 4194304 bytes";
+  TLog log(File, true);
+  const int fitting = static_cast<int>(kLogMaxBytes / 4000);
+  for (int i = 0; i < fitting + 10; ++i) log.Add(line);
+  ASSERT_EQ(log.Lines.size(), static_cast<std::size_t>(fitting + 1));
+  EXPECT_EQ(log.Lines.back(), last);
+  const std::string text = *FileText();
+  EXPECT_EQ(text.size(), static_cast<std::size_t>(fitting) * 4000 + last.size() + 2);
+  EXPECT_EQ(text.substr(text.size() - last.size() - 2), last + "\r\n");
 }

@@ -64,10 +64,17 @@ class TSdlBackend : public TBackend {
  private:
   struct TWindow {
     SDL_Window* Sdl = nullptr;
+    // Made when the window is first shown: a renderer costs tens of
+    // milliseconds on some displays, and some windows are never shown.
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
     int TextureWidth = 0, TextureHeight = 0;
     int ClientWidth = 0, ClientHeight = 0;
+    // Pixels presented before the window was first shown, for its first picture.
+    TPixelImage Unshown;
+    // Where the client area was put, in the game's pixels.
+    bool Placed = false;
+    int ClientX = 0, ClientY = 0;
     bool Visible = false;
     TCursorShape Cursor = TCursorShape::Arrow;
     std::uint64_t NextFrame = 0;  // performance counter of the next paced present
@@ -80,6 +87,10 @@ class TSdlBackend : public TBackend {
   void PushTyped(Uint32 windowId, char ch);
   void Push(TEventKind kind, TBackendWindow window);
   void Redraw(TWindow& w);
+  // Makes the window's renderer and fills its texture with what was
+  // presented while it was hidden. Raises Exception when SDL cannot.
+  void PrepareRenderer(TWindow& w);
+  void UpdateTexture(TWindow& w, const TPixelImage& client);
   void ApplyCursor(const TWindow& w);
   void PaceFrame(TWindow& w);
 
@@ -171,17 +182,9 @@ TBackendWindow TSdlBackend::CreateWindow(const TWindowOptions& options) {
   SDL_Window* sdl = SDL_CreateWindow(Win1252ToUtf8(options.Title).c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!sdl) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
-  SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    std::string error = SDL_GetError();
-    SDL_DestroyWindow(sdl);
-    throw Exception("Cannot create window: " + error);
-  }
   TBackendWindow id = SDL_GetWindowID(sdl);
   TWindow& w = Windows[id];
   w.Sdl = sdl;
-  w.Renderer = renderer;
   w.ClientWidth = options.ClientWidth;
   w.ClientHeight = options.ClientHeight;
   return id;
@@ -191,7 +194,7 @@ void TSdlBackend::DestroyWindow(TBackendWindow window) {
   TWindow* w = Find(window);
   if (!w) return;
   if (w->Texture) SDL_DestroyTexture(w->Texture);
-  SDL_DestroyRenderer(w->Renderer);
+  if (w->Renderer) SDL_DestroyRenderer(w->Renderer);
   SDL_DestroyWindow(w->Sdl);
   Windows.erase(window);
   std::erase_if(Pending, [window](const TBackendEvent& e) { return e.Window == window; });
@@ -202,6 +205,8 @@ void TSdlBackend::ShowWindow(TBackendWindow window, bool visible) {
   if (!w || w->Visible == visible) return;
   w->Visible = visible;
   if (visible) {
+    // Before showing: SDL may make the window anew for the renderer it picks.
+    PrepareRenderer(*w);
     SDL_ShowWindow(w->Sdl);
     Redraw(*w);
   } else {
@@ -210,7 +215,12 @@ void TSdlBackend::ShowWindow(TBackendWindow window, bool visible) {
 }
 
 void TSdlBackend::SetClientPosition(TBackendWindow window, int x, int y) {
-  if (TWindow* w = Find(window)) SDL_SetWindowPosition(w->Sdl, Origin.X + x * Scale, Origin.Y + y * Scale);
+  TWindow* w = Find(window);
+  if (!w) return;
+  w->Placed = true;
+  w->ClientX = x;
+  w->ClientY = y;
+  SDL_SetWindowPosition(w->Sdl, Origin.X + x * Scale, Origin.Y + y * Scale);
 }
 
 void TSdlBackend::SetClientSize(TBackendWindow window, int width, int height) {
@@ -283,7 +293,34 @@ void TSdlBackend::PaceFrame(TWindow& w) {
   }
 }
 
+void TSdlBackend::PrepareRenderer(TWindow& w) {
+  if (w.Renderer) return;
+  w.Renderer = SDL_CreateRenderer(w.Sdl, -1, 0);
+  if (!w.Renderer) w.Renderer = SDL_CreateRenderer(w.Sdl, -1, SDL_RENDERER_SOFTWARE);
+  if (!w.Renderer) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+  // An OpenGL renderer makes the window anew, which can lose its place.
+  if (w.Placed) SDL_SetWindowPosition(w.Sdl, Origin.X + w.ClientX * Scale, Origin.Y + w.ClientY * Scale);
+  if (w.Unshown.Width > 0) {
+    UpdateTexture(w, w.Unshown);
+    if (w.Texture) w.Uploaded = std::move(w.Unshown);
+  }
+  w.Unshown = TPixelImage();
+}
+
+void TSdlBackend::UpdateTexture(TWindow& w, const TPixelImage& client) {
+  if (!w.Texture || w.TextureWidth != client.Width || w.TextureHeight != client.Height) {
+    if (w.Texture) SDL_DestroyTexture(w.Texture);
+    w.Texture = SDL_CreateTexture(w.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, client.Width,
+                                  client.Height);
+    w.TextureWidth = client.Width;
+    w.TextureHeight = client.Height;
+    if (!w.Texture) return;
+  }
+  SDL_UpdateTexture(w.Texture, nullptr, client.Pixels.data(), client.Width * 4);
+}
+
 void TSdlBackend::Redraw(TWindow& w) {
+  if (!w.Renderer) return;
   SDL_RenderClear(w.Renderer);
   if (w.Texture) SDL_RenderCopy(w.Renderer, w.Texture, nullptr, nullptr);
   SDL_RenderPresent(w.Renderer);
@@ -292,6 +329,11 @@ void TSdlBackend::Redraw(TWindow& w) {
 void TSdlBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
   TWindow* w = Find(window);
   if (!w || client.Width <= 0 || client.Height <= 0) return;
+  if (!w->Renderer) {
+    // Never shown yet: keep the pixels for the first showing.
+    w->Unshown = client;
+    return;
+  }
   const bool unchanged = w->Texture && w->Uploaded.Width == client.Width && w->Uploaded.Height == client.Height &&
                          w->Uploaded.Pixels == client.Pixels;
   if (!unchanged) {

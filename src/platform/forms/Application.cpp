@@ -91,6 +91,8 @@ void TApplication::SafeCall(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
+  // Running out of memory is the platform's out-of-memory error.
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return ShowException(EOutOfMemory());
   auto* platformError = dynamic_cast<const Exception*>(&error);
   ShowErrorBox(platformError ? platformError->Message() : std::string(error.what()));
 }

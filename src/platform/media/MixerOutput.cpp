@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -9,9 +12,36 @@
 #include <mutex>
 #include <utility>
 
+#include "Classes.h"
 #include "MediaErrors.h"
 
 namespace {
+
+// Opens a media file for the mixer without ever blocking (a named pipe in its
+// place would hold open() forever) and only when it is a regular file; an
+// effect, which the mixer reads whole, must not be bigger than the limit of
+// files read whole. Raises the device error with the text of a failed open.
+SDL_RWops* OpenMediaFile(const std::string& fileName, bool readWhole) {
+  const std::string refused = "Couldn't open " + fileName;
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw EMCIDeviceError(refused);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (readWhole && st.st_size > kMaxWholeFileSize)) {
+    ::close(fd);
+    throw EMCIDeviceError(refused);
+  }
+  std::FILE* stream = ::fdopen(fd, "rb");
+  if (!stream) {
+    ::close(fd);
+    throw EMCIDeviceError(refused);
+  }
+  SDL_RWops* file = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!file) {
+    std::fclose(stream);
+    throw EMCIDeviceError(SDL_GetError());
+  }
+  return file;
+}
 
 constexpr int kChannelCount = 16;
 constexpr int kFrequency = 44100;
@@ -151,8 +181,7 @@ struct TMixerSound::TImpl {
   }
 
   void Load(const std::string& fileName, TMediaFormat format) {
-    SDL_RWops* file = SDL_RWFromFile(fileName.c_str(), "rb");
-    if (!file) throw EMCIDeviceError(SDL_GetError());
+    SDL_RWops* file = OpenMediaFile(fileName, Voice != TMixerVoice::MusicStream);
     if (format == TMediaFormat::Midi && !LooksLikeMidi(file)) {
       SDL_RWclose(file);
       throw EMCIDeviceError("Not a MIDI file: " + fileName);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FileCommit.h"
 #include "SysUtils.h"
 
 void TStream::ReadBuffer(void* buffer, std::size_t count) {
@@ -83,6 +84,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : Name(fil
       if (fd >= 0) ::close(fd);
       throw EFCreateError(fileName);
     }
+    Writing = true;
   }
 }
 
@@ -100,6 +102,7 @@ void TFileStream::Close() {
   const bool closed = std::fclose(File) == 0;
   File = nullptr;
   if (!ok || !closed) throw EWriteError();
+  if (Writing) CommitFile(Name);
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {

@@ -57,12 +57,14 @@ class TFileStream : public TStream {
   std::int64_t Size() const override;
   // Writes what is buffered to the file; throws EWriteError when it cannot.
   void Flush();
-  // Flushes and closes; throws EWriteError when buffered bytes cannot be written.
+  // Flushes and closes; throws EWriteError when buffered bytes cannot be
+  // written. A file written whole is then committed (FileCommit.h).
   void Close();
 
  private:
   std::FILE* File = nullptr;
   std::string Name;
+  bool Writing = false;
 };
 
 // Bytes in memory: a copy of a buffer to read, or an empty stream to write.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "FileCommit.h"
 #include "SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +195,7 @@ void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint
   bool saved = WriteThroughTemporary(target, mode, bytes, folderRefused);
   if (!saved && folderRefused && exists) saved = WriteInPlace(existing.Get(), bytes);
   if (!saved || !existing.Close() || !SyncFolder(FolderOf(target))) throw EFCreateError(fileName);
+  CommitFile(fileName);
 }
 
 std::string KeepFileAside(const std::string& fileName) {
@@ -209,6 +211,7 @@ std::string KeepFileAside(const std::string& fileName) {
                                         : KeepByLink(target, name);
     if (result == TKeepResult::NameTaken) continue;
     if (result == TKeepResult::Failed || !SyncFolder(FolderOf(target))) throw EFCreateError(name);
+    CommitFile(name);
     return name;
   }
   throw EFCreateError(target + ".bak");

@@ -20,12 +20,14 @@
 //   first, so a full disk leaves the old content).
 // An existing file that may not be written, or anything that is no regular
 // file in its place, is refused. Every failure raises EFCreateError naming
-// fileName, and leaves the old content as it was.
+// fileName, and leaves the old content as it was. The saved file is then
+// committed (FileCommit.h).
 void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
 
 // Keeps the file (the one a link leads to) beside itself under a new name,
 // fileName + ".bak" + a number, never replacing an earlier kept file; the
 // file itself stays. Returns the name kept under. A file that cannot be read
 // is kept through a second link to it, or else by moving it to the new name.
-// Raises EFCreateError naming the new name when the file cannot be kept.
+// Raises EFCreateError naming the new name when the file cannot be kept. The
+// kept copy is committed (FileCommit.h).
 std::string KeepFileAside(const std::string& fileName);

@@ -1,0 +1,54 @@
+# The web edition's program and page, built by Emscripten into ${CMAKE_BINARY_DIR}/site:
+# index.html, numbrina.js, numbrina.wasm, numbrina.data (the preloaded data),
+# and the web app manifest, its icon and the service worker that keeps the
+# site for playing offline.
+#
+# The game's data and the name entry's pictures are made by the native tree
+# (tools/assetgen runs natively): NUMBRINA_NATIVE_TREE names it.
+set(NUMBRINA_NATIVE_TREE "${CMAKE_SOURCE_DIR}/build" CACHE PATH
+    "Native build tree holding the game's data (game/) and the name entry's pictures (generated/)")
+set(native ${NUMBRINA_NATIVE_TREE})
+if(NOT EXISTS ${native}/generated/LoginPictures.cpp)
+  message(STATUS "The native tree ${native} has no data yet: build it before the page (scripts/web.sh does)")
+endif()
+set_source_files_properties(${native}/generated/LoginPictures.cpp PROPERTIES GENERATED TRUE)
+add_library(numbrina_loginpictures STATIC ${native}/generated/LoginPictures.cpp)
+target_include_directories(numbrina_loginpictures PUBLIC ${native}/generated)
+
+set(site ${CMAKE_BINARY_DIR}/site)
+set(page ${CMAKE_SOURCE_DIR}/web)
+
+# Folders and files of the page's preloaded package, as SOURCE@PATH; a folder
+# of the platform adds its own (the faces of the text engine) to the global
+# property NUMBRINA_WEB_PACKAGE.
+get_property(package_extra GLOBAL PROPERTY NUMBRINA_WEB_PACKAGE)
+set(package ${native}/game@/data ${package_extra})
+set(package_options)
+foreach(entry ${package})
+  list(APPEND package_options "SHELL:--preload-file ${entry}")
+endforeach()
+
+add_executable(numbrina ${CMAKE_SOURCE_DIR}/src/app/program/web/NumbrinaMain.cpp)
+target_link_libraries(numbrina PRIVATE numbrina_app numbrina_state)
+set_target_properties(numbrina PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js)
+target_link_options(numbrina PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_numbrina_state,_numbrina_screen_key,_numbrina_waited_ms"
+  ${package_options})
+# The package is rebuilt when the native tree remakes the data.
+set_property(TARGET numbrina APPEND PROPERTY LINK_DEPENDS
+  ${native}/tools/assetgen/pictures.stamp ${native}/tools/assetgen/texts.stamp
+  ${native}/tools/assetgen/music.stamp)
+
+# The page's own files, copied as they are.
+set(page_files index.html manifest.webmanifest sw.js icon.svg)
+set(page_outputs)
+foreach(file ${page_files})
+  add_custom_command(OUTPUT ${site}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page}/${file} ${site}/${file}
+    DEPENDS ${page}/${file} VERBATIM)
+  list(APPEND page_outputs ${site}/${file})
+endforeach()
+add_custom_target(numbrina_page ALL DEPENDS ${page_outputs})

@@ -1,0 +1,475 @@
+#include "WebBackend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <utility>
+
+#include "Desktop.h"
+#include "DomKeys.h"
+#include "PostedCalls.h"
+#include "SysUtils.h"
+
+namespace {
+
+// A small desktop: the game's windows (at most about 410 x 350 with their
+// frames) stand on it with room around them.
+constexpr int DesktopWidth = 640;
+constexpr int DesktopHeight = 480;
+constexpr const char* Canvas = "#canvas";
+
+// Waits until the page wakes the program (an event came in) or timeoutMs
+// passes; a negative timeout waits for an event only.
+EM_ASYNC_JS(void, numbrina_wait_for_input, (int timeoutMs), {
+  await new Promise((resolve) => {
+    let timer = null;
+    const wake = () => {
+      if (Module.numbrinaWake === wake) Module.numbrinaWake = null;
+      if (timer !== null) clearTimeout(timer);
+      resolve();
+    };
+    if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+    Module.numbrinaWake = wake;
+  });
+});
+
+// Waits for the browser's next animation frame that comes at least a
+// sixtieth of a second (less a little for the frames' jitter) after the last
+// paced one, or 100 ms at most (a hidden page has no animation frames).
+EM_ASYNC_JS(void, numbrina_wait_for_frame, (), {
+  await new Promise((resolve) => {
+    const last = Module.numbrinaLastFrame || 0;
+    let done = false;
+    const finish = (now) => {
+      if (done) return;
+      done = true;
+      Module.numbrinaLastFrame = now;
+      resolve();
+    };
+    const frame = (now) => {
+      if (now - last >= 1000 / 60 - 2) finish(now); else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    setTimeout(() => finish(performance.now()), 100);
+  });
+});
+
+// Draws RGBA pixels on the canvas.
+EM_JS(void, numbrina_put_pixels, (const unsigned char* rgba, int width, int height), {
+  const canvas = Module.canvas;
+  if (!canvas) return;
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    if (Module.numbrinaFit) Module.numbrinaFit();
+  }
+  const context = Module.numbrinaContext || (Module.numbrinaContext = canvas.getContext('2d'));
+  const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  context.putImageData(image, 0, 0);
+});
+
+EM_JS(void, numbrina_set_cursor, (const char* shape), {
+  if (Module.canvas) Module.canvas.style.cursor = UTF8ToString(shape);
+});
+
+EM_JS(void, numbrina_wake, (), {
+  if (Module.numbrinaWake) Module.numbrinaWake();
+});
+
+EM_JS(void, numbrina_end_notice, (), {
+  if (Module.numbrinaEnded) Module.numbrinaEnded();
+});
+
+TBackendEvent WindowEvent(TEventKind kind, TBackendWindow window) {
+  TBackendEvent event;
+  event.Kind = kind;
+  event.Window = window;
+  return event;
+}
+
+class TWebBackend;
+TWebBackend* Current = nullptr;
+std::function<std::string()> StateReporter;
+
+class TWebBackend : public TBackend {
+ public:
+  TWebBackend();
+  ~TWebBackend() override;
+
+  TBackendWindow CreateWindow(const TWindowOptions& options) override;
+  void DestroyWindow(TBackendWindow window) override;
+  void ShowWindow(TBackendWindow window, bool visible) override;
+  void SetClientPosition(TBackendWindow window, int x, int y) override;
+  void SetClientSize(TBackendWindow window, int width, int height) override;
+  void SetTitle(TBackendWindow window, const std::string& title) override;
+  void SetFramed(TBackendWindow window, bool framed) override;
+  void SetStayOnTop(TBackendWindow window, bool onTop) override;
+  void SetCursor(TBackendWindow window, TCursorShape shape) override;
+  void FocusWindow(TBackendWindow window) override;
+  void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  TPoint DesktopSize() override { return {DesktopWidth, DesktopHeight}; }
+  bool PollEvent(TBackendEvent& event) override;
+  TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
+  bool TakeIdleCycle() override { return true; }
+  std::uint64_t TickCount() override { return static_cast<std::uint64_t>(emscripten_get_now()); }
+  void Post(std::function<void()> call) override;
+
+  // Input from the page.
+  void KeyFromPage(std::uint16_t key, bool down, char typed, TShiftState shift);
+  bool KeyEvent(int eventType, const EmscriptenKeyboardEvent& e);
+  void MouseEvent(int eventType, const EmscriptenMouseEvent& e);
+  void DrawIfNeeded();
+  void Draw();
+  // Time spent waiting for the browser since the page started, in ms.
+  double WaitedMs() const { return Waited; }
+
+ private:
+  void Push(TBackendEvent event);
+  void Activate(TBackendWindow window);
+  TPoint DesktopPoint(int cssX, int cssY) const;
+  void ApplyCursor(int x, int y);
+  void RequestDrawing();
+  void TimedWait(void (*wait)());
+
+  TDesktop Desktop{DesktopWidth, DesktopHeight};
+  std::deque<TBackendEvent> Pending;
+  TPostedCalls PostedCalls;
+  TBackendWindow Focused = 0;
+  TBackendWindow Captured = 0;  // the window a held mouse button went down on
+  std::vector<unsigned char> Rgba;
+  bool DrawingRequested = false;
+  double Waited = 0;
+  std::string CursorShown;
+};
+
+EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
+  return Current && Current->KeyEvent(eventType, *e) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
+  if (Current) Current->MouseEvent(eventType, *e);
+  return EM_FALSE;
+}
+
+EM_BOOL OnAnimationFrame(double, void*) {
+  if (Current) Current->DrawIfNeeded();
+  return EM_FALSE;
+}
+
+TWebBackend::TWebBackend() {
+  if (Current) throw Exception("The page has one web backend only");
+  Current = this;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, OnMouse);
+  RequestDrawing();
+}
+
+TWebBackend::~TWebBackend() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, nullptr);
+  Current = nullptr;
+}
+
+// --- Windows -----------------------------------------------------------------
+
+TBackendWindow TWebBackend::CreateWindow(const TWindowOptions& options) { return Desktop.Create(options); }
+
+void TWebBackend::DestroyWindow(TBackendWindow window) {
+  if (Focused == window) Focused = 0;
+  if (Captured == window) Captured = 0;
+  Desktop.Destroy(window);
+  std::erase_if(Pending, [window](const TBackendEvent& e) { return e.Window == window; });
+  RequestDrawing();
+}
+
+void TWebBackend::ShowWindow(TBackendWindow window, bool visible) {
+  TDesktop::TWindow* w = Desktop.Find(window);
+  if (!w || w->Visible == visible) return;
+  w->Visible = visible;
+  // A hidden window loses the focus; no other window takes it by itself.
+  if (!visible && Focused == window) Activate(0);
+  if (visible) Push(WindowEvent(TEventKind::Expose, window));
+  RequestDrawing();
+}
+
+void TWebBackend::SetClientPosition(TBackendWindow window, int x, int y) {
+  if (TDesktop::TWindow* w = Desktop.Find(window)) {
+    w->X = x;
+    w->Y = y;
+    RequestDrawing();
+  }
+}
+
+void TWebBackend::SetClientSize(TBackendWindow window, int width, int height) {
+  if (TDesktop::TWindow* w = Desktop.Find(window)) {
+    w->Options.ClientWidth = width;
+    w->Options.ClientHeight = height;
+    RequestDrawing();
+  }
+}
+
+void TWebBackend::SetTitle(TBackendWindow window, const std::string& title) {
+  if (TDesktop::TWindow* w = Desktop.Find(window)) {
+    w->Options.Title = title;
+    RequestDrawing();
+  }
+}
+
+void TWebBackend::SetFramed(TBackendWindow window, bool framed) {
+  if (TDesktop::TWindow* w = Desktop.Find(window)) {
+    w->Options.Framed = framed;
+    RequestDrawing();
+  }
+}
+
+void TWebBackend::SetStayOnTop(TBackendWindow window, bool onTop) {
+  if (TDesktop::TWindow* w = Desktop.Find(window)) {
+    w->Options.StayOnTop = onTop;
+    Desktop.Raise(window);
+    RequestDrawing();
+  }
+}
+
+void TWebBackend::SetCursor(TBackendWindow window, TCursorShape shape) {
+  if (TDesktop::TWindow* w = Desktop.Find(window)) w->Cursor = shape;
+}
+
+void TWebBackend::Activate(TBackendWindow window) {
+  if (window == Focused) return;
+  if (Focused) Push(WindowEvent(TEventKind::Deactivate, Focused));
+  Focused = window;
+  if (Focused) Push(WindowEvent(TEventKind::Activate, Focused));
+}
+
+void TWebBackend::FocusWindow(TBackendWindow window) {
+  const TDesktop& desktop = Desktop;
+  const TDesktop::TWindow* w = desktop.Find(window);
+  if (!w || !w->Visible) return;
+  Desktop.Raise(window);
+  Activate(window);
+  RequestDrawing();
+}
+
+// --- Presentation ----------------------------------------------------------------
+
+void TWebBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
+  TDesktop::TWindow* w = Desktop.Find(window);
+  if (!w) return;
+  w->Client = client;
+  if (!w->Visible) return;
+  if (paced) {
+    // A frame of an animation: shown on the browser's next frame, at most 60 a second.
+    Desktop.Invalidate();
+    TimedWait(numbrina_wait_for_frame);
+    Draw();
+  } else {
+    RequestDrawing();
+  }
+}
+
+void TWebBackend::RequestDrawing() {
+  Desktop.Invalidate();
+  if (DrawingRequested) return;
+  DrawingRequested = true;
+  emscripten_request_animation_frame(OnAnimationFrame, nullptr);
+}
+
+void TWebBackend::DrawIfNeeded() {
+  DrawingRequested = false;
+  if (Desktop.NeedsDrawing()) Draw();
+}
+
+void TWebBackend::Draw() {
+  const TPixelImage& image = Desktop.Draw();
+  Rgba.resize(image.Pixels.size() * 4);
+  unsigned char* out = Rgba.data();
+  for (std::uint32_t pixel : image.Pixels) {
+    *out++ = static_cast<unsigned char>(pixel >> 16);
+    *out++ = static_cast<unsigned char>(pixel >> 8);
+    *out++ = static_cast<unsigned char>(pixel);
+    *out++ = 255;
+  }
+  numbrina_put_pixels(Rgba.data(), image.Width, image.Height);
+}
+
+// --- Input -------------------------------------------------------------------
+
+void TWebBackend::Push(TBackendEvent event) {
+  Pending.push_back(std::move(event));
+  numbrina_wake();
+}
+
+void TWebBackend::KeyFromPage(std::uint16_t key, bool down, char typed, TShiftState shift) {
+  if (!Focused) return;
+  TBackendEvent event;
+  event.Kind = down ? TEventKind::KeyDown : TEventKind::KeyUp;
+  event.Window = Focused;
+  event.Key = key;
+  event.Shift = shift;
+  Push(event);
+  if (down && typed) {
+    TBackendEvent ch;
+    ch.Kind = TEventKind::Char;
+    ch.Window = Focused;
+    ch.Char = typed;
+    Push(std::move(ch));
+  }
+}
+
+bool TWebBackend::KeyEvent(int eventType, const EmscriptenKeyboardEvent& e) {
+  const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+  // Every key gets its code (VK_NONE for one the table lacks), as natively.
+  const std::uint16_t key = VirtualKeyOfDomKey(e.code, e.key);
+  const char typed = TypedCharOfDomKey(e.key, e.ctrlKey || e.metaKey, e.altKey);
+  TShiftState shift;
+  shift.Shift = e.shiftKey;
+  shift.Ctrl = e.ctrlKey;
+  shift.Alt = e.altKey;
+  KeyFromPage(key, down, typed, shift);
+  // The browser keeps its own use of the keys the game needs and of typed
+  // characters (quick find); shortcuts with Ctrl or the system key stay its own.
+  return IsKeyKeptFromBrowser(key) || (typed != 0 && !e.ctrlKey && !e.metaKey);
+}
+
+TPoint TWebBackend::DesktopPoint(int cssX, int cssY) const {
+  double width = 0, height = 0;
+  emscripten_get_element_css_size(Canvas, &width, &height);
+  if (width <= 0 || height <= 0) return {cssX, cssY};
+  return {static_cast<int>(cssX * DesktopWidth / width), static_cast<int>(cssY * DesktopHeight / height)};
+}
+
+void TWebBackend::ApplyCursor(int x, int y) {
+  const TDesktop& desktop = Desktop;
+  const TDesktop::THit hit = desktop.HitTest(x, y);
+  std::string shape = "default";
+  if (hit.Part == TDesktop::TPart::Client) {
+    switch (desktop.Find(hit.Window)->Cursor) {
+      case TCursorShape::Hand: shape = "pointer"; break;
+      case TCursorShape::None: shape = "none"; break;
+      default: break;
+    }
+  }
+  if (shape != CursorShown) {
+    CursorShown = shape;
+    numbrina_set_cursor(shape.c_str());
+  }
+}
+
+void TWebBackend::MouseEvent(int eventType, const EmscriptenMouseEvent& e) {
+  const TPoint p = DesktopPoint(e.targetX, e.targetY);
+  const TDesktop& desktop = Desktop;
+  const TDesktop::THit hit = desktop.HitTest(p.X, p.Y);
+  ApplyCursor(p.X, p.Y);
+  TBackendEvent event;
+  event.Button = e.button == 0 ? 1 : e.button == 1 ? 2 : 3;
+  switch (eventType) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (!hit.Window) return;
+      // A click raises the window and gives it the focus, as a window manager does.
+      FocusWindow(hit.Window);
+      if (hit.Part == TDesktop::TPart::CloseButton) {
+        Push(WindowEvent(TEventKind::Close, hit.Window));
+        return;
+      }
+      if (hit.Part != TDesktop::TPart::Client) return;
+      Captured = hit.Window;
+      event.Kind = TEventKind::MouseDown;
+      break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (!Captured) return;
+      event.Kind = TEventKind::MouseUp;
+      break;
+    default:
+      event.Kind = TEventKind::MouseMove;
+      event.Button = 0;
+      if (!Captured && hit.Part != TDesktop::TPart::Client) return;
+      break;
+  }
+  const TBackendWindow target = Captured ? Captured : hit.Window;
+  const TDesktop::TWindow* w = desktop.Find(target);
+  if (!w) return;
+  event.Window = target;
+  event.X = p.X - w->X;
+  event.Y = p.Y - w->Y;
+  if (event.Kind == TEventKind::MouseUp) Captured = 0;
+  Push(std::move(event));
+}
+
+bool TWebBackend::PollEvent(TBackendEvent& event) {
+  if (!Pending.empty()) {
+    event = std::move(Pending.front());
+    Pending.pop_front();
+    return true;
+  }
+  return PostedCalls.TakeEvent(event);
+}
+
+void TWebBackend::TimedWait(void (*wait)()) {
+  const double start = emscripten_get_now();
+  wait();
+  Waited += emscripten_get_now() - start;
+}
+
+TWaitResult TWebBackend::WaitEvent(std::uint64_t deadlineMs) {
+  if (!Pending.empty() || !PostedCalls.Empty()) return TWaitResult::Ready;
+  int timeout = -1;
+  if (deadlineMs != UINT64_MAX) {
+    const std::uint64_t now = TickCount();
+    if (deadlineMs <= now) return TWaitResult::Ready;
+    timeout = static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
+  }
+  const double start = emscripten_get_now();
+  numbrina_wait_for_input(timeout);
+  Waited += emscripten_get_now() - start;
+  return TWaitResult::Ready;
+}
+
+void TWebBackend::Post(std::function<void()> call) {
+  PostedCalls.Push(std::move(call));
+  numbrina_wake();
+}
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateWebBackend() { return std::make_unique<TWebBackend>(); }
+
+void SetWebStateReporter(std::function<std::string()> reporter) { StateReporter = std::move(reporter); }
+
+void ShowWebEndNotice() { numbrina_end_notice(); }
+
+// Called by the page.
+extern "C" {
+
+// The program's state as one JSON line (UTF-8); the pointer stays valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* numbrina_state() {
+  static std::string text;
+  text = StateReporter ? StateReporter() : std::string("null");
+  return text.c_str();
+}
+
+// A key of the page's on-screen strip, pressed (down) or released: the same
+// events as the keyboard's key with that virtual-key code.
+EMSCRIPTEN_KEEPALIVE void numbrina_screen_key(int key, int down) {
+  if (!Current || key <= 0 || key > 0xFFFF) return;
+  char typed = 0;
+  if (key >= '0' && key <= '9') typed = static_cast<char>(key);
+  if (key == VK_RETURN) typed = 13;
+  if (key == VK_BACK) typed = 8;
+  if (key == VK_ESCAPE) typed = 27;
+  Current->KeyFromPage(static_cast<std::uint16_t>(key), down != 0, typed, {});
+}
+
+// Milliseconds the program has spent waiting for the browser since the page
+// started; the rest of the time its code was running.
+EMSCRIPTEN_KEEPALIVE double numbrina_waited_ms() { return Current ? Current->WaitedMs() : 0; }
+}

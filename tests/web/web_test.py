@@ -1,0 +1,324 @@
+#!/usr/bin/env python3
+"""The web edition played in headless Chromium through chromedriver.
+
+Builds the web edition (scripts/web.sh --web-only: the tree in build-web/ is
+reused, so only what changed is rebuilt), serves build-web/site/ on 127.0.0.1
+at a free port and plays one child's session through real key events: the name
+entry, the score table, walking to a door, a question answered right, ending
+the game, the saved score after a reload, a missing data file, the on-screen
+keys and a reload while offline. The page's Module.numbrinaState() gives the
+same state line as the scripted driver. The budgets (site size, time to the
+name entry, frame rate and busy main thread while walking) are printed, not
+asserted. Exit code 77 means Chromium could not start at all.
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+SKIPPED = 77
+ARGS = None
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                      '.js': 'text/javascript'}
+
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    """The site served on 127.0.0.1 at a free port; stop() takes it offline."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def build_site():
+    started = time.monotonic()
+    subprocess.run(['bash', os.path.join(ARGS.source, 'scripts', 'web.sh'), '--web-only'], check=True)
+    print('web build: %.1f s' % (time.monotonic() - started), flush=True)
+
+
+def start_browser(profile):
+    try:
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+    except ImportError as error:
+        print('python3-selenium is missing (scripts/setup.sh --test installs it): %s' % error)
+        sys.exit(1)
+    options = webdriver.ChromeOptions()
+    for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+                     '--window-size=1100,900', '--autoplay-policy=no-user-gesture-required',
+                     '--user-data-dir=' + profile):
+        options.add_argument(argument)
+    chromium = shutil.which('chromium')
+    if chromium:
+        options.binary_location = chromium
+    driver_path = shutil.which('chromedriver')
+    try:
+        service = Service(driver_path) if driver_path else Service()
+        return webdriver.Chrome(service=service, options=options)
+    except Exception as error:  # no browser, no driver, or it cannot start here
+        print('SKIP: Chromium cannot start: %s' % str(error).splitlines()[0])
+        sys.exit(SKIPPED)
+
+
+class WebEdition(unittest.TestCase):
+    """One child's session, in order; each step starts where the last one ended."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.profile = tempfile.mkdtemp(prefix='numbrina-web-')
+        cls.site = Site(ARGS.site)
+        cls.browser = start_browser(cls.profile)
+        cls.browser.set_script_timeout(30)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.site.stop()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    # --- helpers ---------------------------------------------------------------
+
+    def state(self):
+        text = self.browser.execute_script('return window.Module && Module.numbrinaState ? Module.numbrinaState() : null')
+        return json.loads(text) if text else None
+
+    def wait_for(self, what, condition, timeout=15.0):
+        """Polls the state until condition(state) holds; returns that state."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            try:
+                last = self.state()
+                if last is not None and condition(last):
+                    return last
+            except (KeyError, TypeError, IndexError):
+                pass
+            time.sleep(0.02)
+        self.fail('timed out waiting for %s; last state: %s' % (what, json.dumps(last)[:1500]))
+
+    def open_page(self, query=''):
+        self.browser.get(self.site.url + query)
+
+    def actions(self):
+        from selenium.webdriver.common.action_chains import ActionChains
+        return ActionChains(self.browser)
+
+    def press(self, *keys):
+        chain = self.actions()
+        for key in keys:
+            chain.send_keys(key)
+        chain.perform()
+
+    def hold(self, key, seconds):
+        self.actions().key_down(key).perform()
+        time.sleep(seconds)
+        self.actions().key_up(key).perform()
+
+    def keys(self):
+        from selenium.webdriver.common.keys import Keys
+        return Keys
+
+    def canvas_colours(self):
+        """How many different colours the canvas shows (a blank canvas has one)."""
+        return self.browser.execute_script('''
+            const c = document.getElementById('canvas');
+            const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            const seen = new Set();
+            for (let i = 0; i < data.length; i += 4 * 7) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+            return seen.size;''')
+
+    def save_canvas(self, name):
+        path = os.path.join(ARGS.artifacts, name)
+        self.browser.find_element('id', 'canvas').screenshot(path)
+        return path
+
+    def walk_to_a_door(self, walk):
+        """Walks right a step at a time (walk()) until the bubble of a door shows."""
+        for _ in range(200):
+            walk()
+            state = self.state()
+            if state['game']['Speech'] and state['game']['Speech']['Lines']:
+                return state
+        self.fail('no door reached: %s' % json.dumps(self.state()['game'])[:800])
+
+    # --- the session -------------------------------------------------------------
+
+    def test_1_name_entry_appears_and_a_typed_name_opens_the_score_table(self):
+        self.open_page()
+        state = self.wait_for('the name entry', lambda s: s['active'] == 'LoginF')
+        loaded = self.browser.execute_script('return performance.now()')
+        print('budget: page load to the name entry %.0f ms (budget < 2000)' % loaded, flush=True)
+        self.assertTrue(state['windows']['LoginF']['visible'])
+        self.assertGreater(self.canvas_colours(), 10, 'the canvas shows the name entry')
+        self.save_canvas('name-entry.png')
+        self.press('siti')
+        self.wait_for('the typed name', lambda s: s['login']['Edit1'].lower() == 'siti')
+        self.press(self.keys().ENTER)
+        state = self.wait_for('the main screen', lambda s: s['active'] == 'MainF')
+        main = state['windows']['MainF']
+        self.assertTrue(main['visible'])
+        self.assertEqual(main['title'].upper(), 'TABEL NILAI SITI')
+        names = [p['Name'] for p in state['roster']['players']]
+        self.assertIn('SITI', [n.upper() for n in names])
+        self.assertEqual(state['main']['ListBox1']['Count'], len(names))
+
+    def test_2_enter_opens_the_game_and_holding_right_walks_to_a_door(self):
+        self.press(self.keys().ENTER)
+        state = self.wait_for('the game window', lambda s: s['game'] is not None and s['active'] == 'GameF')
+        self.assertEqual(state['game']['Mode'], 0)
+        start = state['game']['Scroller']
+        before = self.browser.execute_script('return Module.numbrinaLoad()')
+        frames_before = state['game']['frames']
+        self.actions().key_down(self.keys().ARROW_RIGHT).perform()
+        time.sleep(2.0)
+        after = self.browser.execute_script('return Module.numbrinaLoad()')
+        frames_after = self.state()['game']['frames']
+        self.actions().key_up(self.keys().ARROW_RIGHT).perform()
+        seconds = (after['now'] - before['now']) / 1000
+        busy = 1 - (after['waited'] - before['waited']) / (after['now'] - before['now'])
+        print('budget: walking %.1f frames/s (budget 60), main thread busy %.0f %% (budget < 30 %%)'
+              % ((frames_after - frames_before) / seconds, busy * 100), flush=True)
+        moved = self.state()['game']['Scroller']
+        self.assertNotEqual((moved['Current'], moved['Offset']), (start['Current'], start['Offset']))
+        right = self.keys().ARROW_RIGHT
+        state = self.walk_to_a_door(lambda: self.press(right))
+        self.assertTrue(state['game']['Speech']['Lines'])
+        self.save_canvas('walk.png')
+
+    def test_3_a_right_answer_shows_benar_and_raises_the_score(self):
+        score = self.state()['roster']['players'][self.state()['roster']['Current']]['Score']
+        self.press(self.keys().ENTER)
+        self.wait_for('quiz mode', lambda s: s['game']['Mode'] == 1)
+        state = self.wait_for('the layout menu after the intro', lambda s: s['game']['Quiz']['State'] == 1)
+        self.press('2')
+        state = self.wait_for('a question in columns', lambda s: s['game']['Quiz']['State'] == 3)
+        self.press(str(state['game']['Quiz']['Expected']), self.keys().ENTER)
+        state = self.wait_for('the BENAR screen', lambda s: s['game']['Quiz']['State'] == 4, timeout=5)
+        self.assertEqual(state['game']['Quiz']['Message'], 'BENAR')
+        self.assertGreater(state['roster']['players'][state['roster']['Current']]['Score'], score)
+        self.assertGreater(self.canvas_colours(), 10, 'the canvas shows the BENAR screen')
+        self.save_canvas('benar.png')
+        self.browser.save_screenshot(os.path.join(ARGS.artifacts, 'page.png'))
+
+    def test_4_esc_three_times_and_yes_end_the_game_and_the_score_lasts_a_reload(self):
+        state = self.state()
+        name = state['roster']['players'][state['roster']['Current']]['Name']
+        score = state['roster']['players'][state['roster']['Current']]['Score']
+        escape = self.keys().ESCAPE
+        self.press(escape)
+        self.wait_for('walk mode', lambda s: s['game']['Mode'] == 0)
+        self.press(escape)
+        self.wait_for('the main screen', lambda s: s['game'] is None and s['active'] == 'MainF')
+        self.press(escape)
+        time.sleep(0.3)
+        self.wait_for('the question', lambda s: any('Selesai' in b for b in s['boxes']))
+        self.press('y')  # the dialog's Yes
+        self.wait_for('the end of the game', lambda s: s['ended'])
+        notice = self.browser.find_element('id', 'ended')
+        self.assertTrue(notice.is_displayed())
+        self.assertIn('selesai', notice.text)
+        self.open_page()
+        state = self.wait_for('the name entry after a reload', lambda s: s['active'] == 'LoginF')
+        players = {p['Name']: p['Score'] for p in state['roster']['players']}
+        self.assertEqual(players.get(name), score, 'the saved roster: %s' % players)
+
+    def test_5_a_missing_data_file_is_reported(self):
+        self.open_page('?without=SongList.txt')
+        state = self.wait_for('the error box', lambda s: any('SongList.txt' in b for b in s['boxes']))
+        self.assertIn('Cannot open file SongList.txt', state['boxes'])
+
+    def test_6_the_on_screen_keys_walk_and_answer(self):
+        self.open_page('?keys=1')
+        self.wait_for('the name entry', lambda s: s['active'] == 'LoginF')
+        strip = {b.get_attribute('data-key'): b for b in self.browser.find_elements('css selector', '#keys button')}
+        self.assertTrue(strip['39'].is_displayed())
+
+        def tap(key):
+            strip[str(key)].click()
+            time.sleep(0.05)
+
+        def hold(key, seconds):
+            self.actions().click_and_hold(strip[str(key)]).perform()
+            time.sleep(seconds)
+            self.actions().release().perform()
+
+        self.press('ani')
+        tap(13)
+        self.wait_for('the main screen', lambda s: s['active'] == 'MainF')
+        tap(13)
+        start = self.wait_for('the game window', lambda s: s['game'] is not None)['game']['Scroller']
+        hold(39, 1.5)  # held, the key repeats as a keyboard's does: many steps
+        moved = self.state()['game']['Scroller']
+        self.assertGreater(moved['Current'] * 10000 + moved['Offset'],
+                           start['Current'] * 10000 + start['Offset'] + 50)
+        self.walk_to_a_door(lambda: tap(39))
+        tap(13)
+        self.wait_for('the layout menu', lambda s: s['game']['Quiz']['State'] == 1)
+        tap(49)
+        state = self.wait_for('a question', lambda s: s['game']['Quiz']['State'] == 2)
+        for digit in str(state['game']['Quiz']['Expected']):
+            tap(48 + int(digit))
+        tap(13)
+        self.wait_for('the BENAR screen', lambda s: s['game']['Quiz']['State'] == 4, timeout=5)
+
+    def test_7_a_page_once_loaded_starts_again_offline(self):
+        self.browser.execute_script('''
+            const done = arguments[arguments.length - 1];
+            navigator.serviceWorker.ready.then(() => done(true));''')
+        self.site.stop()
+        self.open_page()
+        self.wait_for('the name entry while offline', lambda s: s['active'] == 'LoginF', timeout=20)
+
+
+def site_sizes():
+    total = 0
+    for name in sorted(os.listdir(ARGS.site)):
+        size = os.path.getsize(os.path.join(ARGS.site, name))
+        total += size
+        print('  site: %-22s %9d bytes' % (name, size))
+    print('budget: site transfer size %.2f MB (budget <= 7 MB)' % (total / 1e6), flush=True)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument('--source', required=True)
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--artifacts', default=tempfile.gettempdir())
+    parser.add_argument('--no-build', action='store_true')
+    ARGS, rest = parser.parse_known_args()
+    if shutil.which('chromium') is None and shutil.which('chromedriver') is None:
+        print('SKIP: Chromium is not installed')
+        return SKIPPED
+    if not ARGS.no_build:
+        build_site()
+    site_sizes()
+    program = unittest.main(argv=[sys.argv[0], '-v'] + rest, exit=False, failfast=True)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
