@@ -23,4 +23,10 @@ cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 cmake --build "$tree" -j "$(nproc)"
 # The packaging and web edition checks build no code of this tree: they run
 # once, in the normal tree.
-(cd "$tree" && ctest --output-on-failure -j "$(nproc)" -LE "^(install|web)$")
+(cd "$tree" && ctest --output-on-failure -j "$(nproc)" -LE "^(install|web)$" -E "^X11FormTest[.]")
+# That test opens real windows in its own process through SDL's X11 and GL
+# drivers, which unload their libraries before the leak check: what they keep
+# shows only as "<unknown module>", which no suppression can name apart from
+# ours. It runs with every memory error checked, without the leak check.
+(cd "$tree" && ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+  ctest --output-on-failure -R "^X11FormTest[.]")

@@ -69,7 +69,13 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, TPixelImage& image, 
   jpeg_start_decompress(&info);
   image.Width = static_cast<int>(info.output_width);
   image.Height = static_cast<int>(info.output_height);
-  image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height);
+  try {
+    image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height);
+  } catch (...) {
+    // Out of memory: the decoder's own memory goes back before the error passes on.
+    jpeg_destroy_decompress(&info);
+    throw;
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = reinterpret_cast<JSAMPROW>(image.Row(static_cast<int>(info.output_scanline)));
     jpeg_read_scanlines(&info, &row, 1);
