@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "E2eSupport.h"
 
@@ -143,133 +144,124 @@ class TScreen {
   std::string Display, File;
 };
 
+// A private Xvfb display, the game started on it in a game folder of its own,
+// and xdotool to press its keys.
+class RealDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (std::system("command -v xwd >/dev/null && command -v convert >/dev/null && command -v xdotool >/dev/null") != 0)
+      GTEST_SKIP() << "xwd, convert or xdotool is missing";
+    Display = StartXvfb(Server, Folder.File("xvfb.log").string());
+    ASSERT_FALSE(Display.empty()) << "Xvfb did not start";
+  }
+  void TearDown() override {
+    Game.Stop();
+    Server.Stop();
+  }
+  // Starts the game; extra environment such as NUMBRINA_SCALE=1.
+  bool StartGame(std::vector<std::string> extra = {}) {
+    extra.insert(extra.end(), {"DISPLAY=" + Display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
+    return Game.Start({NUMBRINA_GAME}, Environment(extra), Folder.Path().c_str(), -1, Folder.File("game.log").string());
+  }
+  // Runs xdotool with the arguments on the display; its exit status.
+  int Keys(const std::string& what) const {
+    const std::string command = "DISPLAY=" + Display + " xdotool " + what;
+    return std::system(command.c_str());
+  }
+
+  e2e::TGameFolder Folder;
+  TChild Server, Game;
+  std::string Display;
+};
+
 }  // namespace
 
-TEST(RealDisplay, TheGameOpensTheNameEntryAndThenTheMainScreenAsWindows) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-  if (std::system("command -v xwd >/dev/null && command -v convert >/dev/null && command -v xdotool >/dev/null") != 0)
-    GTEST_SKIP() << "xwd, convert or xdotool is missing";
-  e2e::TGameFolder folder;
-  TChild server, game;
-  const std::string display = StartXvfb(server, folder.File("xvfb.log").string());
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-  ASSERT_TRUE(game.Start({NUMBRINA_GAME},
-                         Environment({"DISPLAY=" + display, "NUMBRINA_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                                      "SDL_VIDEODRIVER=x11"}),
-                         folder.Path().c_str(), -1, folder.File("game.log").string()));
+TEST_F(RealDisplay, TheGameOpensTheNameEntryAndThenTheMainScreenAsWindows) {
+  ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
 
   // The name entry (borderless, 314 x 353) and the main screen's client area
   // (400 x 300 inside its 408 x 328 frame), both centred on the desktop.
   const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
   const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
-  TScreen screen(display, folder.File("screen.png").string());
+  TScreen screen(Display, Folder.File("screen.png").string());
 
-  const bool nameEntry = screen.WaitFor(game, [&](const TPixelImage& s) {
+  const bool nameEntry = screen.WaitFor(Game, [&](const TPixelImage& s) {
     return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor) &&  // "Logo.jpg"
            Near(s.At(loginLeft + 4, loginTop + 190), clWhite) &&           // the white background
            s.At(loginLeft, loginTop + 190) == ColorToPixel(clBlack);       // the frame
   });
-  ASSERT_TRUE(nameEntry) << "no name entry on " << folder.File("screen.png");
+  ASSERT_TRUE(nameEntry) << "no name entry on " << Folder.File("screen.png");
 
-  const std::string typing = "DISPLAY=" + display + " xdotool type --delay 30 budi && DISPLAY=" + display +
-                             " xdotool key --delay 30 Return";
-  ASSERT_EQ(std::system(typing.c_str()), 0);
-  const bool mainScreen = screen.WaitFor(game, [&](const TPixelImage& s) {
+  ASSERT_EQ(Keys("type --delay 30 budi"), 0);
+  ASSERT_EQ(Keys("key --delay 30 Return"), 0);
+  const bool mainScreen = screen.WaitFor(Game, [&](const TPixelImage& s) {
     return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor) &&   // "BedRoom.jpg"
            Near(s.At(mainLeft + 150, mainTop + 223), e2e::BedRoomColor) &&  // where the name entry was
            Near(s.At(mainLeft + 200, mainTop + 150), clWhite);              // the score table
   });
-  EXPECT_TRUE(mainScreen) << "no main screen on " << folder.File("screen.png");
-  EXPECT_TRUE(game.Running()) << "the game ended early";
-  game.Stop();
-  server.Stop();
-  EXPECT_FALSE(folder.Exists("KIDKB.DAT")) << "a stopped game saves nothing";
+  EXPECT_TRUE(mainScreen) << "no main screen on " << Folder.File("screen.png");
+  EXPECT_TRUE(Game.Running()) << "the game ended early";
+  Game.Stop();
+  EXPECT_FALSE(Folder.Exists("KIDKB.DAT")) << "a stopped game saves nothing";
 }
 
-TEST(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-  if (std::system("command -v xwd >/dev/null && command -v convert >/dev/null && command -v xdotool >/dev/null") != 0)
-    GTEST_SKIP() << "xwd, convert or xdotool is missing";
-  e2e::TGameFolder folder;
-  TChild server, game;
-  const std::string display = StartXvfb(server, folder.File("xvfb.log").string());
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-  ASSERT_TRUE(game.Start({NUMBRINA_GAME},
-                         Environment({"DISPLAY=" + display, "NUMBRINA_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                                      "SDL_VIDEODRIVER=x11"}),
-                         folder.Path().c_str(), -1, folder.File("game.log").string()));
-  TScreen screen(display, folder.File("screen.png").string());
-  const auto keys = [&display](const std::string& what) {
-    const std::string command = "DISPLAY=" + display + " xdotool " + what;
-    return std::system(command.c_str());
-  };
+TEST_F(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves) {
+  ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
+  TScreen screen(Display, Folder.File("screen.png").string());
   // The desktop's centre: the main screen's score table, then the box's face.
   const int centreX = DesktopWidth / 2, centreY = DesktopHeight / 2;
   const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
   const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
-  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
     return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor);
-  })) << "no name entry on " << folder.File("screen.png");
-  ASSERT_EQ(keys("type --delay 30 budi"), 0);
-  ASSERT_EQ(keys("key --delay 30 Return"), 0);
-  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+  })) << "no name entry on " << Folder.File("screen.png");
+  ASSERT_EQ(Keys("type --delay 30 budi"), 0);
+  ASSERT_EQ(Keys("key --delay 30 Return"), 0);
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
     return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor) && Near(s.At(centreX, centreY), clWhite);
-  })) << "no main screen on " << folder.File("screen.png");
+  })) << "no main screen on " << Folder.File("screen.png");
 
-  ASSERT_EQ(keys("key Escape"), 0);
-  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) { return Near(s.At(centreX, centreY), clBtnFace); }))
-      << "no box on " << folder.File("screen.png");
-  ASSERT_EQ(keys("key Return"), 0);
-  for (int i = 0; i < 100 && game.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(game.Running()) << "Enter in the box did not end the game";
-  game.Stop();
-  server.Stop();
-  EXPECT_TRUE(folder.Exists("KIDKB.DAT")) << "the roster was not saved";
+  ASSERT_EQ(Keys("key Escape"), 0);
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) { return Near(s.At(centreX, centreY), clBtnFace); }))
+      << "no box on " << Folder.File("screen.png");
+  ASSERT_EQ(Keys("key Return"), 0);
+  for (int i = 0; i < 100 && Game.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(Game.Running()) << "Enter in the box did not end the game";
+  Game.Stop();
+  EXPECT_TRUE(Folder.Exists("KIDKB.DAT")) << "the roster was not saved";
 }
 
-TEST(RealDisplay, StandingStillInWalkModeCostsAlmostNoProcessorTime) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  e2e::TGameFolder folder;
-  TChild server, game;
-  const std::string display = StartXvfb(server, folder.File("xvfb.log").string());
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+TEST_F(RealDisplay, StandingStillInWalkModeCostsAlmostNoProcessorTime) {
   // The scale the player gets by default on this screen.
-  ASSERT_TRUE(game.Start({NUMBRINA_GAME}, Environment({"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"}),
-                         folder.Path().c_str(), -1, folder.File("game.log").string()));
-  const auto keys = [&display](const std::string& what) {
-    const std::string command = "DISPLAY=" + display + " xdotool " + what;
-    return std::system(command.c_str());
-  };
+  ASSERT_TRUE(StartGame());
   const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   // At the default scale the windows are twice their size, centred as ever.
   const int scale = 2;
   const int loginLeft = (DesktopWidth - 314 * scale) / 2, loginTop = (DesktopHeight - 353 * scale) / 2;
   const int mainLeft = (DesktopWidth - 408 * scale) / 2 + 4 * scale, mainTop = (DesktopHeight - 328 * scale) / 2 + 24 * scale;
-  TScreen screen(display, folder.File("screen.png").string());
-  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+  TScreen screen(Display, Folder.File("screen.png").string());
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
     return Near(s.At(loginLeft + 150 * scale, loginTop + 260 * scale), e2e::LogoColor);
-  })) << "no name entry on " << folder.File("screen.png");
-  ASSERT_EQ(keys("type --delay 30 budi"), 0);
-  ASSERT_EQ(keys("key --delay 30 Return"), 0);
-  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+  })) << "no name entry on " << Folder.File("screen.png");
+  ASSERT_EQ(Keys("type --delay 30 budi"), 0);
+  ASSERT_EQ(Keys("key --delay 30 Return"), 0);
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
     return Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
-  })) << "no main screen on " << folder.File("screen.png");
-  ASSERT_EQ(keys("key Return"), 0);  // into the game window, over the main screen
-  ASSERT_TRUE(screen.WaitFor(game, [&](const TPixelImage& s) {
+  })) << "no main screen on " << Folder.File("screen.png");
+  ASSERT_EQ(Keys("key Return"), 0);  // into the game window, over the main screen
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
     return !Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
-  })) << "no game window on " << folder.File("screen.png");
+  })) << "no game window on " << Folder.File("screen.png");
   pause(1000);
-  ASSERT_EQ(keys("key --delay 40 --repeat 54 Right"), 0);  // to the first door: the bubble comes up
+  ASSERT_EQ(Keys("key --delay 40 --repeat 54 Right"), 0);  // to the first door: the bubble comes up
   pause(1000);
-  ASSERT_TRUE(game.Running()) << "the game ended early";
+  ASSERT_TRUE(Game.Running()) << "the game ended early";
 
-  const double before = game.ProcessorSeconds();
+  const double before = Game.ProcessorSeconds();
   pause(5000);
-  const double share = (game.ProcessorSeconds() - before) / 5.0;
+  const double share = (Game.ProcessorSeconds() - before) / 5.0;
   std::printf("walk mode standing with the bubble: %.1f %% of a core\n", share * 100);
   // The goal is below 2 %; only a share far past it is a fault.
   EXPECT_LT(share, 0.10);
-  game.Stop();
-  server.Stop();
 }
