@@ -3,6 +3,7 @@
 # Used by both README commands and by CI. Safe to run again: it only installs what is absent.
 #   scripts/setup.sh          what building and playing need
 #   scripts/setup.sh --test   also what the tests need (web toolchain, browser, package checks)
+#   scripts/setup.sh --docs   also a light desktop for the README's desktop pictures
 set -euo pipefail
 
 PACKAGES=(
@@ -29,6 +30,11 @@ if [ "${1:-}" = "--test" ]; then
     # checks of the installed layout and the Debian package
     dpkg-dev lintian desktop-file-utils appstream
   )
+fi
+
+if [ "${1:-}" = "--docs" ]; then
+  # a window manager with a taskbar and a menu made from the installed desktop entries
+  PACKAGES+=(icewm)
 fi
 
 missing=()

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "E2eSupport.h"
@@ -96,14 +97,16 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   return env;
 }
 
-// Starts Xvfb on a display number of its own choosing; returns ":N", or "" on failure.
-std::string StartXvfb(TChild& server, const std::string& log) {
+// Starts Xvfb on a display number of its own choosing, with further options;
+// returns ":N", or "" on failure.
+std::string StartXvfb(TChild& server, const std::string& log, const std::vector<std::string>& options) {
   int fds[2];
   if (pipe(fds) != 0) return "";
-  const bool started =
-      server.Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                    std::to_string(DesktopWidth) + "x" + std::to_string(DesktopHeight) + "x24", "-nolisten", "tcp"},
-                   Environment({}), nullptr, fds[1], log);
+  std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                std::to_string(DesktopWidth) + "x" + std::to_string(DesktopHeight) + "x24",
+                                "-nolisten", "tcp"};
+  args.insert(args.end(), options.begin(), options.end());
+  const bool started = server.Start(args, Environment({}), nullptr, fds[1], log);
   close(fds[1]);
   std::string number;
   pollfd ready{fds[0], POLLIN, 0};
@@ -152,17 +155,20 @@ class RealDisplay : public ::testing::Test {
     if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
     if (std::system("command -v xwd >/dev/null && command -v convert >/dev/null && command -v xdotool >/dev/null") != 0)
       GTEST_SKIP() << "xwd, convert or xdotool is missing";
-    Display = StartXvfb(Server, Folder.File("xvfb.log").string());
+    Display = StartXvfb(Server, Folder.File("xvfb.log").string(), ServerOptions());
     ASSERT_FALSE(Display.empty()) << "Xvfb did not start";
   }
   void TearDown() override {
     Game.Stop();
     Server.Stop();
   }
-  // Starts the game; extra environment such as NUMBRINA_SCALE=1.
-  bool StartGame(std::vector<std::string> extra = {}) {
+  // The X server's options beyond the screen's size.
+  virtual std::vector<std::string> ServerOptions() const { return {}; }
+  // Starts the game; extra environment such as NUMBRINA_SCALE=1, and its command line.
+  bool StartGame(std::vector<std::string> extra = {}, std::vector<std::string> options = {}) {
     extra.insert(extra.end(), {"DISPLAY=" + Display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
-    return Game.Start({NUMBRINA_GAME}, Environment(extra), Folder.Path().c_str(), -1, Folder.File("game.log").string());
+    options.insert(options.begin(), NUMBRINA_GAME);
+    return Game.Start(options, Environment(extra), Folder.Path().c_str(), -1, Folder.File("game.log").string());
   }
   // Runs xdotool with the arguments on the display; its exit status.
   int Keys(const std::string& what) const {
@@ -264,4 +270,45 @@ TEST_F(RealDisplay, StandingStillInWalkModeCostsAlmostNoProcessorTime) {
   std::printf("walk mode standing with the bubble: %.1f %% of a core\n", share * 100);
   // The goal is below 2 %; only a share far past it is a fault.
   EXPECT_LT(share, 0.10);
+}
+
+// The X server's classic grey weave on the root window, so that a black
+// screen can only be the game's.
+class FullScreenDisplay : public RealDisplay {
+ protected:
+  std::vector<std::string> ServerOptions() const override { return {"-retro"}; }
+};
+
+// Every pixel of the block of 8 x 8 at (x, y) is black.
+bool BlackBlock(const TPixelImage& s, int x, int y) {
+  for (int dy = 0; dy < 8; ++dy)
+    for (int dx = 0; dx < 8; ++dx)
+      if ((s.At(x + dx, y + dy) & 0xFFFFFF) != 0) return false;
+  return true;
+}
+
+TEST_F(FullScreenDisplay, TheWindowsStayAtTheirPlaceOnABlackScreen) {
+  ASSERT_TRUE(StartGame({}, {"--fullscreen"}));
+  // The largest whole scale that fits (2), the desktop 640 x 512 filling the
+  // screen: each window where that desktop would show it, twice its size.
+  const int scale = 2, desktopWidth = DesktopWidth / scale, desktopHeight = DesktopHeight / scale;
+  const int loginLeft = (desktopWidth - 314) / 2 * scale, loginTop = (desktopHeight - 353) / 2 * scale;
+  const int mainLeft = ((desktopWidth - 408) / 2 + 4) * scale, mainTop = ((desktopHeight - 328) / 2 + 24) * scale;
+  const auto blackAround = [](const TPixelImage& s) {
+    for (auto [x, y] : {std::pair{0, 0}, {DesktopWidth - 8, 0}, {0, DesktopHeight - 8},
+                        {DesktopWidth - 8, DesktopHeight - 8}, {100, DesktopHeight / 2}, {DesktopWidth / 2, 40}})
+      if (!BlackBlock(s, x, y)) return false;
+    return true;
+  };
+  TScreen screen(Display, Folder.File("screen.png").string());
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
+    return Near(s.At(loginLeft + 150 * scale, loginTop + 260 * scale), e2e::LogoColor) && blackAround(s);
+  })) << "no name entry on a black screen on " << Folder.File("screen.png");
+
+  ASSERT_EQ(Keys("type --delay 30 budi"), 0);
+  ASSERT_EQ(Keys("key --delay 30 Return"), 0);
+  EXPECT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
+    return Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor) &&
+           Near(s.At(DesktopWidth / 2, DesktopHeight / 2), clWhite) && blackAround(s);
+  })) << "no main screen on a black screen on " << Folder.File("screen.png");
 }
