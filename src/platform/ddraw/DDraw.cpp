@@ -221,8 +221,10 @@ HRESULT IDirectDrawSurface7::BltToScreen(const TRect* destRect, const IDirectDra
   // Into client coordinates; what is visible is the client area minus what
   // child controls cover.
   const TPoint origin = window->ClientOrigin();
-  TPixelImage& client = window->ClientPixels();
   const TRect inClient{d.Left - origin.X, d.Top - origin.Y, d.Right - origin.X, d.Bottom - origin.Y};
+  // An opaque copy writes every visible pixel of its rectangle; a keyed one
+  // shows the client's pixels through its key.
+  TPixelImage& client = key ? window->ClientPixels() : window->ClientPixelsToOverwrite(inClient);
   std::vector<TRect> visible{Intersect(inClient, TRect{0, 0, client.Width, client.Height})};
   for (const TRect& covered : window->CoveredClientRects()) {
     std::vector<TRect> remaining;
