@@ -78,10 +78,17 @@ inline std::uint16_t MixChannel(std::uint16_t s, std::uint16_t d, std::uint16_t 
   return Div255(static_cast<std::uint16_t>(s * c + d * static_cast<std::uint16_t>(255 - c) + 127));
 }
 
+// Built for wider vectors as well where the build offers them (see CMakeLists.txt).
+#ifdef NUMBRINA_AVX2_CLONES
+#define NUMBRINA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define NUMBRINA_VECTOR_CLONES
+#endif
+
 // Mix over a run of pixels, written without branches (the formula gives the
 // ink itself at coverage 255, and a pixel of coverage 0 is kept) and in
 // 16-bit arithmetic so that the compiler can vectorise it well.
-void MixRow(std::uint32_t* __restrict row, const std::uint8_t* __restrict coverage, long long count,
+NUMBRINA_VECTOR_CLONES void MixRow(std::uint32_t* __restrict row, const std::uint8_t* __restrict coverage, long long count,
             std::uint32_t pixel) {
   const auto sr = static_cast<std::uint16_t>((pixel >> 16) & 0xFF);
   const auto sg = static_cast<std::uint16_t>((pixel >> 8) & 0xFF);
