@@ -4,7 +4,9 @@
 
 #include "FontEngine.h"
 #include "Graphics.h"
+#include "PaintArea.h"
 #include "PixelMap.h"
+#include "TextRuns.h"
 
 namespace {
 
@@ -81,6 +83,49 @@ TEST(Text, SolidBrushFillsTheTextCell) {
       EXPECT_LE(ink.Bottom, cell.Bottom + 1);
     }
   }
+}
+
+// Text on an opaque background is drawn from a kept picture of its cell: it
+// must come out exactly as filling the cell and blending the run over it,
+// coverage past the cell (an overhang, a descender) blended over the ground,
+// clipped, and again when kept, for each ink and background apart.
+TEST(Text, OpaqueTextIsTheCellFilledAndTheRunBlendedOverIt) {
+  int reachingPastTheCell = 0;
+  for (const TFontCase& font : kGameFonts) {
+    for (const std::string text : {"BENAR", "Siapa namamu ?", "jRy"}) {
+      const TFontRequest request{font.Name, font.Size, font.Style.Contains(fsBold), font.Style.Contains(fsUnderline)};
+      const TTextMask& mask = RenderTextRun(request, std::u32string(text.begin(), text.end()));
+      if (mask.Left < 0 || mask.Top < 0 || mask.Left + mask.Width > mask.CellWidth ||
+          mask.Top + mask.Height > mask.CellHeight)
+        ++reachingPastTheCell;
+      const TTextMask run = mask;  // kept apart from the drawing below
+      for (const TRect clip : {TRect{0, 0, 900, 160}, TRect{15, 12, 60, 30}}) {
+        for (const TColor background : {RGB(255, 255, 255), RGB(255, 0, 0), RGB(255, 255, 255)}) {
+          SCOPED_TRACE(Describe(font) + " '" + text + "' clip " + std::to_string(clip.Right) + " background " +
+                       std::to_string(background));
+          TTextSheet sheet(900, 160, font);
+          for (int i = 0; i < 900 * 160; ++i) sheet.Image.Pixels[static_cast<std::size_t>(i)] = 0x010203u * static_cast<std::uint32_t>(i % 77);
+          TPixelImage expected = sheet.Image;
+          sheet.Dc.HasClip = true;
+          sheet.Dc.Clip = clip;
+          sheet.Canvas.Font.Color = RGB(0, 0, 160);
+          sheet.Canvas.Brush.Color = background;
+          sheet.Canvas.TextOut(20, 14, text);
+
+          TDeviceContext dc(&expected);
+          dc.HasClip = true;
+          dc.Clip = clip;
+          TPaintArea area(&dc);
+          area.FillRect(20, 14, 20 + run.CellWidth, 14 + run.CellHeight, ColorToPixel(background));
+          for (int my = 0; my < run.Height; ++my)
+            area.BlendSpan(20 + run.Left, 14 + run.Top + my, run.Coverage.data() + static_cast<std::size_t>(my) * run.Width,
+                           run.Width, ColorToPixel(RGB(0, 0, 160)));
+          ASSERT_EQ(sheet.Image.Pixels, expected.Pixels);
+        }
+      }
+    }
+  }
+  EXPECT_GT(reachingPastTheCell, 0) << "no case reaches past its cell";
 }
 
 TEST(Text, TextIsDrawnInTheFontColourOverTheBackground) {

@@ -34,14 +34,33 @@ int PenWidthOf(const TPen& pen) { return std::max(1, pen.Width); }
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   TPaintArea area(Dc);
   if (!area.Valid() || text.empty()) return;
-  const TTextMask& mask = RenderTextRun(RequestOf(Font), CodepointsOf(text));
-  if (Brush.Style != bsClear) {
-    area.FillRect(x, y, x + mask.CellWidth, y + mask.CellHeight, ColorToPixel(Brush.Color));
-  }
+  const TFontRequest font = RequestOf(Font);
+  const std::u32string codepoints = CodepointsOf(text);
   const std::uint32_t ink = ColorToPixel(Font.Color);
+  if (Brush.Style == bsClear) {
+    const TTextMask& mask = RenderTextRun(font, codepoints);
+    for (int my = 0; my < mask.Height; ++my)
+      area.BlendSpan(x + mask.Left, y + mask.Top + my,
+                     mask.Coverage.data() + static_cast<std::size_t>(my) * mask.Width, mask.Width, ink);
+    return;
+  }
+  // On an opaque background the cell comes out the same every time: it is
+  // kept whole, and only coverage reaching past the cell is blended here.
+  const TPixelImage& cell = RenderTextCell(font, codepoints, ink, ColorToPixel(Brush.Color));
+  const TTextMask& mask = RenderTextRun(font, codepoints);
+  for (int cy = 0; cy < cell.Height; ++cy) area.PutRow(x, y + cy, cell.Row(cy), cell.Width);
   for (int my = 0; my < mask.Height; ++my) {
-    area.BlendSpan(x + mask.Left, y + mask.Top + my,
-                   mask.Coverage.data() + static_cast<std::size_t>(my) * mask.Width, mask.Width, ink);
+    const std::uint8_t* coverage = mask.Coverage.data() + static_cast<std::size_t>(my) * mask.Width;
+    const int row = mask.Top + my;
+    if (row < 0 || row >= cell.Height) {
+      area.BlendSpan(x + mask.Left, y + row, coverage, mask.Width, ink);
+      continue;
+    }
+    // The parts of the row left and right of the cell.
+    const int left = std::clamp(-mask.Left, 0, mask.Width);
+    const int right = std::clamp(cell.Width - mask.Left, left, mask.Width);
+    area.BlendSpan(x + mask.Left, y + row, coverage, left, ink);
+    area.BlendSpan(x + mask.Left + right, y + row, coverage + right, mask.Width - right, ink);
   }
 }
 

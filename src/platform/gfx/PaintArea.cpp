@@ -54,6 +54,17 @@ void TPaintArea::FillRect(int left, int top, int right, int bottom, std::uint32_
   }
 }
 
+void TPaintArea::PutRow(int x, int y, const std::uint32_t* pixels, int count) {
+  if (!Valid()) return;
+  const long long iy = static_cast<long long>(y) + OriginY;
+  if (iy < ClipTop || iy >= ClipBottom) return;
+  const long long ix = static_cast<long long>(x) + OriginX;
+  const long long first = std::max<long long>(ix, ClipLeft);
+  const long long last = std::min<long long>(ix + count, ClipRight);
+  if (last <= first) return;
+  std::copy(pixels + (first - ix), pixels + (last - ix), Image->Row(static_cast<int>(iy)) + first);
+}
+
 namespace {
 
 std::uint32_t Mix(std::uint32_t pixel, std::uint32_t dst, std::uint32_t coverage) {

@@ -21,6 +21,8 @@ class TPaintArea {
   // Pixels x0 <= x < x1 of row y.
   void PutSpan(int x0, int x1, int y, std::uint32_t pixel);
   void FillRect(int left, int top, int right, int bottom, std::uint32_t pixel);
+  // Writes count pixels of row y from x on.
+  void PutRow(int x, int y, const std::uint32_t* pixels, int count);
   // Mixes pixel over the existing one by coverage 0..255.
   void Blend(int x, int y, std::uint32_t pixel, std::uint8_t coverage);
   // Blends pixel over count pixels of row y from x on, by coverage[i] each.
