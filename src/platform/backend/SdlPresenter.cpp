@@ -1,0 +1,97 @@
+#include "SdlPresenter.h"
+
+#include <string>
+
+#include "PixelStretch.h"
+#include "SysUtils.h"
+
+namespace {
+
+[[noreturn]] void RaiseWindowError() { throw Exception(std::string("Cannot create window: ") + SDL_GetError()); }
+
+class TRendererPresenter : public TSdlPresenter {
+ public:
+  explicit TRendererPresenter(SDL_Window* window) {
+    Renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!Renderer) Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!Renderer) RaiseWindowError();
+  }
+  ~TRendererPresenter() override {
+    if (Texture) SDL_DestroyTexture(Texture);
+    SDL_DestroyRenderer(Renderer);
+  }
+  TRendererPresenter(const TRendererPresenter&) = delete;
+  TRendererPresenter& operator=(const TRendererPresenter&) = delete;
+
+  bool Upload(const TPixelImage& client) override {
+    if (!Texture || TextureWidth != client.Width || TextureHeight != client.Height) {
+      if (Texture) SDL_DestroyTexture(Texture);
+      Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, client.Width,
+                                  client.Height);
+      TextureWidth = client.Width;
+      TextureHeight = client.Height;
+      if (!Texture) return false;
+    }
+    SDL_UpdateTexture(Texture, nullptr, client.Pixels.data(), client.Width * 4);
+    return true;
+  }
+
+  void Show(const TPixelImage&) override {
+    SDL_RenderClear(Renderer);
+    if (Texture) SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+    SDL_RenderPresent(Renderer);
+  }
+
+ private:
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  int TextureWidth = 0, TextureHeight = 0;
+};
+
+// The surface is SDL's: made again by SDL_GetWindowSurface after the window
+// changed size, so every showing scales the last pixels into whatever surface
+// the window has now.
+class TSurfacePresenter : public TSdlPresenter {
+ public:
+  explicit TSurfacePresenter(SDL_Window* window) : Window(window) {
+    if (!SDL_GetWindowSurface(window)) RaiseWindowError();
+  }
+
+  bool Upload(const TPixelImage&) override { return true; }
+
+  void Show(const TPixelImage& last) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    if (!surface) return;
+    if (last.Width > 0 && last.Height > 0) Fill(*surface, last);
+    SDL_UpdateWindowSurface(Window);
+  }
+
+ private:
+  void Fill(SDL_Surface& surface, const TPixelImage& pixels) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
+    if (surface.format->format == SDL_PIXELFORMAT_RGB888 && surface.pitch % 4 == 0) {
+      StretchNearest(pixels, static_cast<std::uint32_t*>(surface.pixels), surface.w, surface.h,
+                     static_cast<std::size_t>(surface.pitch / 4));
+    } else {
+      // A display of another depth or order: scale, then convert.
+      if (Scratch.Width != surface.w || Scratch.Height != surface.h) Scratch = TPixelImage(surface.w, surface.h);
+      StretchNearest(pixels, Scratch.Pixels.data(), surface.w, surface.h, static_cast<std::size_t>(surface.w));
+      SDL_ConvertPixels(surface.w, surface.h, SDL_PIXELFORMAT_RGB888, Scratch.Pixels.data(), surface.w * 4,
+                        surface.format->format, surface.pixels, surface.pitch);
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+  }
+
+  SDL_Window* Window;
+  TPixelImage Scratch;
+};
+
+}  // namespace
+
+std::unique_ptr<TSdlPresenter> CreateRendererPresenter(SDL_Window* window) {
+  return std::make_unique<TRendererPresenter>(window);
+}
+
+std::unique_ptr<TSdlPresenter> CreateSurfacePresenter(SDL_Window* window) {
+  return std::make_unique<TSurfacePresenter>(window);
+}
