@@ -1,5 +1,9 @@
 #include "SdlPresenter.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 
 #include "PixelStretch.h"
@@ -62,6 +66,7 @@ class TSurfacePresenter : public TSdlPresenter {
   void Show(const TPixelImage& last) override {
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (!surface) return;
+    if (surface != Mapped || surface->w != MappedWidth || surface->h != MappedHeight) MapAtOnce(*surface);
     if (last.Width > 0 && last.Height > 0) Fill(*surface, last);
     SDL_UpdateWindowSurface(Window);
   }
@@ -82,7 +87,28 @@ class TSurfacePresenter : public TSdlPresenter {
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
   }
 
+  // A new surface is memory shared with the display that this process has
+  // not touched yet: map it in one call rather than with a page fault for
+  // every 4 KiB of the first picture (about half the cost of that picture
+  // for a scaled window). Where the system cannot, the faults come as before.
+  void MapAtOnce(const SDL_Surface& surface) {
+    Mapped = &surface;
+    MappedWidth = surface.w;
+    MappedHeight = surface.h;
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const auto begin = (start + page - 1) & ~(page - 1);
+    const auto end = (start + static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h)) &
+                     ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+  }
+
   SDL_Window* Window;
+  // The surface last mapped, to know a new one.
+  const SDL_Surface* Mapped = nullptr;
+  int MappedWidth = 0, MappedHeight = 0;
   TPixelImage Scratch;
 };
 
