@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "PixelStretch.h"
+#include "SdlX11.h"
 #include "SysUtils.h"
 
 namespace {
@@ -120,4 +122,12 @@ std::unique_ptr<TSdlPresenter> CreateRendererPresenter(SDL_Window* window) {
 
 std::unique_ptr<TSdlPresenter> CreateSurfacePresenter(SDL_Window* window) {
   return std::make_unique<TSurfacePresenter>(window);
+}
+
+bool PreferWindowSurfaces(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return false;
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked && *asked) return false;
+  return !X11DisplayOffersGpu(window);
 }
