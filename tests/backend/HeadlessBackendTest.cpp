@@ -151,4 +151,24 @@ TEST(HeadlessBackendTest, ScreenshotIsThePresentedClientAreaOrBlackBeforeAnyPres
   EXPECT_THROW(backend.SaveScreenshot(window + 1, file), Exception);
 }
 
+// Pixels presented as kept are shown as they are, without a copy; a later
+// plain presentation is a copy of its own, whatever becomes of the kept ones.
+TEST(HeadlessBackendTest, KeptPixelsAreShownUntilTheNextPresentation) {
+  THeadlessBackend backend;
+  TWindowOptions options;
+  options.ClientWidth = 2;
+  options.ClientHeight = 1;
+  TBackendWindow window = backend.CreateWindow(options);
+  TPixelImage kept(2, 1, 0x112233);
+  backend.PresentKept(window, kept, true);
+  EXPECT_EQ(&backend.Window(window)->Presented(), &kept);
+  TPixelImage copied(2, 1, 0x445566);
+  backend.Present(window, copied, false);
+  kept.At(0, 0) = 0;
+  copied.At(0, 0) = 0;
+  EXPECT_EQ(backend.Window(window)->Presented().Pixels, std::vector<std::uint32_t>(2, 0x445566));
+  EXPECT_EQ(backend.Window(window)->PresentCount, 2);
+  EXPECT_EQ(backend.Window(window)->PacedPresentCount, 1);
+}
+
 }  // namespace

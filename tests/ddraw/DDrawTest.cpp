@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "DDraw.h"
@@ -133,6 +134,74 @@ TEST_F(DDrawTest, SurfacesMadeAgainAreBlackWhateverTheOneBeforeHeld) {
   }
   TComPtr<IDirectDrawSurface7> other = Offscreen(3, 5);
   EXPECT_EQ(other->Pixels().Pixels, std::vector<std::uint32_t>(15, 0u)) << "another size";
+}
+
+// A surface made again takes the memory of the one before, still holding its
+// picture. Whatever the new surface is first used for sees it black, and a
+// first opaque copy onto part of it leaves the rest black.
+TEST_F(DDrawTest, EveryFirstUseOfASurfaceMadeAgainSeesItBlack) {
+  const std::uint32_t red = 0xFF0000;
+  struct TCase {
+    const char* Use;
+    std::function<void(IDirectDrawSurface7& fresh)> FirstUse;
+    // What the fresh surface then holds: pattern / red spots / black.
+    std::function<std::uint32_t(int x, int y)> Expected;
+  };
+  TComPtr<IDirectDrawSurface7> piece = Patterned(2, 2);
+  TComPtr<IDirectDrawSurface7> keyed = Offscreen(5, 3);
+  keyed->Pixels().At(4, 2) = red;
+  ASSERT_EQ(SetKey(keyed.Get(), clBlack), DD_OK);
+  const DDBLTFX fx = KeyFx(clBlack);
+  TFakeWindow window({0, 0}, 5, 3, kBlue);
+  TComPtr<IDirectDrawSurface7> primary = PrimaryOn(&window);
+  TComPtr<IDirectDrawSurface7> dest = Patterned(5, 3);
+  const TCase cases[] = {
+      {"opaque copy onto part",
+       [&](IDirectDrawSurface7& fresh) {
+         const TRect d{2, 1, 4, 3};
+         ASSERT_EQ(fresh.Blt(&d, piece.Get(), nullptr, 0, nullptr), DD_OK);
+       },
+       [](int x, int y) { return x >= 2 && x < 4 && y >= 1 ? Pattern(x - 2, y - 1) : 0u; }},
+      {"stretched opaque copy onto part",
+       [&](IDirectDrawSurface7& fresh) {
+         const TRect d{0, 0, 4, 2};
+         ASSERT_EQ(fresh.Blt(&d, piece.Get(), nullptr, 0, nullptr), DD_OK);
+       },
+       [](int x, int y) { return x < 4 && y < 2 ? Pattern(x / 2, y) : 0u; }},
+      {"keyed copy over all of it",
+       [&](IDirectDrawSurface7& fresh) {
+         ASSERT_EQ(fresh.Blt(nullptr, keyed.Get(), nullptr, DDBLT_KEYSRC, &fx), DD_OK);
+       },
+       [red](int x, int y) { return x == 4 && y == 2 ? red : 0u; }},
+      {"copied from",
+       [&](IDirectDrawSurface7& fresh) {
+         ASSERT_EQ(dest->Blt(nullptr, &fresh, nullptr, 0, nullptr), DD_OK);
+         EXPECT_EQ(dest->Pixels().Pixels, std::vector<std::uint32_t>(15, 0u));
+       },
+       [](int, int) { return 0u; }},
+      {"copied to the screen",
+       [&](IDirectDrawSurface7& fresh) {
+         ASSERT_EQ(primary->Blt(nullptr, &fresh, nullptr, 0, nullptr), DD_OK);
+         EXPECT_EQ(window.Client.Pixels, std::vector<std::uint32_t>(15, 0u));
+       },
+       [](int, int) { return 0u; }},
+      {"drawn on through a device context",
+       [&](IDirectDrawSurface7& fresh) {
+         HDC dc = nullptr;
+         ASSERT_EQ(fresh.GetDC(&dc), DD_OK);
+         EXPECT_EQ(dc->Target->Pixels, std::vector<std::uint32_t>(15, 0u));
+         dc->Target->At(0, 0) = red;
+         ASSERT_EQ(fresh.ReleaseDC(dc), DD_OK);
+       },
+       [red](int x, int y) { return x == 0 && y == 0 ? red : 0u; }},
+  };
+  for (const TCase& c : cases) {
+    Patterned(5, 3).Reset();  // leaves its picture in the kept memory
+    TComPtr<IDirectDrawSurface7> fresh = Offscreen(5, 3);
+    c.FirstUse(*fresh.Get());
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(fresh->Pixels().At(x, y), c.Expected(x, y)) << c.Use << " " << x << "," << y;
+  }
 }
 
 TEST_F(DDrawTest, CreateSurfaceRefusals) {

@@ -120,7 +120,7 @@ TEST_F(ControlsTest, ListBoxDrawsRowsThroughItsHandlerAndArrowsMoveTheSelection)
   // Row 3 went into view at the bottom: the first row shown is 2.
   EXPECT_EQ(list.TopIndex(), 2);
   // The selected row gets no highlight: around its text the window colour remains.
-  const auto& shown = Backend.Window(main->BackendWindow())->Presented;
+  const auto& shown = Backend.Window(main->BackendWindow())->Presented();
   EXPECT_EQ(shown.At(10 + 80, 10 + 5), ColorToPixel(clWindow));
 }
 

@@ -51,7 +51,7 @@ TEST_F(DialogsTest, TheConfirmationIsAFramedWindowCentredAboveTheOthersWithIconT
     // right, the buttons centred below both.
     const auto* window = Backend.Window(box->BackendWindow());
     ASSERT_TRUE(window->Visible);
-    const TPixelImage& shown = window->Presented;
+    const TPixelImage& shown = window->Presented();
     ASSERT_EQ(shown.Width, box->ClientWidth());
     const TRect icon = box->Icon.BoundsRect(), text = box->Message.BoundsRect();
     const TRect yes = box->Buttons()[0]->BoundsRect(), no = box->Buttons()[1]->BoundsRect();

@@ -37,7 +37,7 @@ TEST_F(FormTest, GeometryFramedAndBorderlessCentredOnTheDesktop) {
     const auto* window = Backend.Window(form.BackendWindow());
     EXPECT_EQ(TPoint({window->X, window->Y}), c.clientOrigin);
     EXPECT_EQ(window->Options.Framed, c.border != bsNone);
-    EXPECT_EQ(window->Presented.Width, c.clientWidth);
+    EXPECT_EQ(window->Presented().Width, c.clientWidth);
     if (c.border == bsDialog) {
       // The game window's way of finding its client area on the screen.
       EXPECT_EQ(form.Left() + form.Width() - form.ClientWidth() - 4, c.clientOrigin.X);
@@ -234,20 +234,70 @@ TEST_F(FormTest, WindowDrawnByTheDisplayKeepsItsPictureButItsStatusBarIsRepainte
     for (int x = 0; x < 40; ++x) main->ClientPixels().At(x, y) = red;
   main->ClientPixelsChanged();
   const auto* window = Backend.Window(main->BackendWindow());
-  EXPECT_EQ(window->Presented.At(5, 5), red);
+  EXPECT_EQ(window->Presented().At(5, 5), red);
   EXPECT_EQ(window->PacedPresentCount, 1);
 
   // A change of a control repaints the controls only.
   bar.Panel(0).Text = "y";
   App.ProcessMessages();
-  EXPECT_EQ(window->Presented.At(5, 5), red);
+  EXPECT_EQ(window->Presented().At(5, 5), red);
   // Exposure brings the background back once.
   TBackendEvent expose;
   expose.Kind = TEventKind::Expose;
   expose.Window = main->BackendWindow();
   Backend.PushEvent(expose);
   App.ProcessMessages();
-  EXPECT_EQ(window->Presented.At(5, 5), ColorToPixel(clBtnFace));
+  EXPECT_EQ(window->Presented().At(5, 5), ColorToPixel(clBtnFace));
+}
+
+// Frames drawn by the display layer are presented without a copy: the
+// presented frame must stay as it was while the next one is drawn, and every
+// frame must hold what the one before held wherever it was not drawn over,
+// the status bar included (repainted with a frame, then kept).
+TEST_F(FormTest, EachFrameOfTheDisplayStaysPresentedWhileTheNextIsDrawnOverIt) {
+  TForm* main = nullptr;
+  App.CreateForm(main);
+  main->SetClientSize(40, 30);
+  TStatusBar bar(main);
+  bar.AddPanel("x", 20, taCenter);
+  main->Show();
+  App.ProcessMessages();
+  const auto* window = Backend.Window(main->BackendWindow());
+  constexpr int kBarTop = 11;
+  // Writes colour over area as a copy of the display layer does (every pixel
+  // not under the status bar; whole: through the plain client pixels).
+  const auto frame = [&](const TRect& area, std::uint32_t colour, bool whole) {
+    TPixelImage& pixels = whole ? main->ClientPixels() : main->ClientPixelsToOverwrite(area);
+    const TPixelImage presented = window->Presented();
+    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, kBarTop); ++y)
+      for (int x = std::max(area.Left, 0); x < std::min(area.Right, 40); ++x) pixels.At(x, y) = colour;
+    EXPECT_EQ(window->Presented().Pixels, presented.Pixels) << "shown before it was presented";
+    main->ClientPixelsChanged();
+  };
+  const std::uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, yellow = 0xFFFF00;
+  frame({0, 0, 40, kBarTop}, red, true);
+  const TPixelImage withX = window->Presented();
+  bar.Panel(0).Text = "y";  // repainted with the next frame
+  frame({-4, -2, 44, kBarTop}, red, false);
+  const TPixelImage withY = window->Presented();
+  // Over the whole window, as the game's copies are: the status bar is left alone.
+  frame({-4, -2, 44, 34}, green, false);
+  frame({10, 2, 20, 5}, blue, false);
+  frame({0, 0, 1, 1}, yellow, true);
+
+  const TPixelImage& last = window->Presented();
+  ASSERT_EQ(last.Width, 40);
+  ASSERT_NE(withX.Pixels, withY.Pixels) << "the status bar changed";
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const std::uint32_t expected = y >= kBarTop                              ? withY.At(x, y)
+                                     : x == 0 && y == 0                        ? yellow
+                                     : x >= 10 && x < 20 && y >= 2 && y < 5 ? blue
+                                                                              : green;
+      ASSERT_EQ(last.At(x, y), expected) << x << "," << y;
+    }
+  EXPECT_EQ(main->Canvas().Pixels(15, 3), PixelToColor(blue)) << "the canvas reads the frame presented";
+  EXPECT_EQ(window->PacedPresentCount, 5);
 }
 
 }  // namespace

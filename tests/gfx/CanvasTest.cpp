@@ -243,3 +243,35 @@ TEST(Canvas, BlendedRowsMatchSinglePixelBlends) {
     }
   }
 }
+
+// Text coverage is mostly runs of 0 and, inside large strokes, of 255, which
+// are skipped or filled whole: rows of such runs at every alignment, with a
+// clip that starts inside them, must still come out as single-pixel blends.
+TEST(Canvas, BlendedRowsOfEmptyAndFullRunsMatchSinglePixelBlends) {
+  // Runs of (coverage, length); 77 mixes with its neighbours.
+  const std::vector<std::pair<int, int>> rows[] = {
+      {{0, 16}, {255, 16}, {77, 3}, {0, 40}, {255, 33}, {0, 5}},
+      {{255, 7}, {0, 21}, {128, 1}, {255, 47}, {0, 1}, {255, 15}},
+      {{0, 64}},
+      {{255, 64}},
+  };
+  const std::uint32_t ink = 0x123456;
+  for (const auto& runs : rows) {
+    std::vector<std::uint8_t> coverage;
+    for (const auto& [value, length] : runs) coverage.insert(coverage.end(), static_cast<std::size_t>(length), static_cast<std::uint8_t>(value));
+    const int count = static_cast<int>(coverage.size());
+    for (int clipLeft : {0, 3, 16, 21}) {
+      TPixelImage image(count + 4, 2);
+      for (int x = 0; x < image.Width; ++x)  // a varied ground, its top byte set
+        for (int y = 0; y < 2; ++y) image.At(x, y) = 0xFF000000u | static_cast<std::uint32_t>(x * 0x030507);
+      TDeviceContext dc(&image);
+      dc.HasClip = true;
+      dc.Clip = {clipLeft, 0, count + 1, 2};  // the last coverage falls outside
+      TPaintArea area(&dc);
+      area.BlendSpan(2, 0, coverage.data(), count, ink);
+      for (int i = 0; i < count; ++i) area.Blend(2 + i, 1, ink, coverage[static_cast<std::size_t>(i)]);
+      for (int x = 0; x < image.Width; ++x)
+        ASSERT_EQ(image.At(x, 0), image.At(x, 1)) << std::hex << "run pattern " << &runs - rows << " clip " << clipLeft << " at " << std::dec << x;
+    }
+  }
+}

@@ -81,6 +81,12 @@ class TBackend {
   // Shows these client pixels in the window. Paced: a frame of an animation,
   // shown at a steady rate (at most 60 a second) on a real screen.
   virtual void Present(TBackendWindow window, const TPixelImage& client, bool paced) = 0;
+  // Present, for client pixels that their owner keeps unchanged until its
+  // next presentation to this window or the window's destruction: a backend
+  // that keeps the frame shown last may keep a reference in place of a copy.
+  virtual void PresentKept(TBackendWindow window, const TPixelImage& client, bool paced) {
+    Present(window, client, paced);
+  }
   // The size of the desktop in the game's pixels.
   virtual TPoint DesktopSize() = 0;
 

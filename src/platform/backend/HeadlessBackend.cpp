@@ -126,8 +126,8 @@ const THeadlessBackend::TWindowState* THeadlessBackend::Window(TBackendWindow wi
 void THeadlessBackend::SaveScreenshot(TBackendWindow window, const std::string& fileName) const {
   const TWindowState* state = Window(window);
   if (!state) throw Exception("No such window: " + IntToStr(window));
-  if (state->Presented.Width > 0 && state->Presented.Height > 0) {
-    SavePng(state->Presented, fileName);
+  if (state->Presented().Width > 0 && state->Presented().Height > 0) {
+    SavePng(state->Presented(), fileName);
   } else {
     // Never presented: what the screen would show is an empty black client area.
     SavePng(TPixelImage(state->Options.ClientWidth, state->Options.ClientHeight), fileName);
@@ -189,7 +189,16 @@ void THeadlessBackend::FocusWindow(TBackendWindow window) {
 
 void THeadlessBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
   TWindowState& state = State(window);
-  state.Presented = client;
+  state.Copy = client;
+  state.Kept = nullptr;
+  ++state.PresentCount;
+  if (paced) ++state.PacedPresentCount;
+}
+
+void THeadlessBackend::PresentKept(TBackendWindow window, const TPixelImage& client, bool paced) {
+  TWindowState& state = State(window);
+  state.Kept = &client;
+  state.Copy = TPixelImage();
   ++state.PresentCount;
   if (paced) ++state.PacedPresentCount;
 }

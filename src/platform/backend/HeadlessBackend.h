@@ -31,9 +31,15 @@ class THeadlessBackend : public TBackend {
     bool Visible = false;
     int X = 0, Y = 0;        // client area's screen position
     TCursorShape Cursor = TCursorShape::Arrow;
-    TPixelImage Presented;   // the client pixels presented last
     int PresentCount = 0;
     int PacedPresentCount = 0;
+    // The client pixels presented last.
+    const TPixelImage& Presented() const { return Kept ? *Kept : Copy; }
+
+   private:
+    friend class THeadlessBackend;
+    TPixelImage Copy;              // presented by Present
+    const TPixelImage* Kept = nullptr;  // presented by PresentKept: its owner's pixels
   };
 
   // Asked when a loop has nothing to do. Return false to end the run.
@@ -92,6 +98,7 @@ class THeadlessBackend : public TBackend {
   void SetCursor(TBackendWindow window, TCursorShape shape) override;
   void FocusWindow(TBackendWindow window) override;
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentKept(TBackendWindow window, const TPixelImage& client, bool paced) override;
   TPoint DesktopSize() override;
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;

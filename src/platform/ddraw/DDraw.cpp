@@ -128,9 +128,10 @@ HRESULT IDirectDrawClipper::GetHWnd(HWND* window) const {
 
 // ---------------------------------------------------------------- IDirectDrawSurface7
 
-// New surfaces are black, in kept memory when there is some of their size.
+// New surfaces are black (cleared when first used), in kept memory when there
+// is some of their size.
 IDirectDrawSurface7::IDirectDrawSurface7(bool primary, int width, int height) : Primary(primary) {
-  Image.Pixels = Display().TakeBlackPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  Image.Pixels = Display().TakePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   Image.Width = width;
   Image.Height = height;
   Display().SurfaceCreated(this);
@@ -143,7 +144,29 @@ IDirectDrawSurface7::~IDirectDrawSurface7() {
 
 void IDirectDrawSurface7::Lose() {
   Lost = true;
-  std::fill(Image.Pixels.begin(), Image.Pixels.end(), 0u);
+  BlackPending = true;
+}
+
+TPixelImage& IDirectDrawSurface7::Cleared() const {
+  if (BlackPending) {
+    std::fill(Image.Pixels.begin(), Image.Pixels.end(), 0u);
+    BlackPending = false;
+  }
+  return Image;
+}
+
+void IDirectDrawSurface7::ClearOutside(const TRect& rect) {
+  if (!BlackPending) return;
+  BlackPending = false;
+  for (int y = 0; y < Image.Height; ++y) {
+    std::uint32_t* row = Image.Row(y);
+    if (y < rect.Top || y >= rect.Bottom) {
+      std::fill(row, row + Image.Width, 0u);
+    } else {
+      std::fill(row, row + rect.Left, 0u);
+      std::fill(row + rect.Right, row + Image.Width, 0u);
+    }
+  }
 }
 
 HRESULT IDirectDrawSurface7::Blt(const TRect* destRect, IDirectDrawSurface7* source,
@@ -171,6 +194,12 @@ HRESULT IDirectDrawSurface7::Blt(const TRect* destRect, IDirectDrawSurface7* sou
   const TRect d = destRect ? *destRect : TRect{0, 0, Image.Width, Image.Height};
   if (!RectInside(d, Image.Width, Image.Height)) return DDERR_INVALIDRECT;
   if (RectEmpty(d) || RectEmpty(s)) return DD_OK;
+  source->Cleared();
+  // An opaque copy writes every pixel of d; a keyed one shows what lies below.
+  if (key)
+    Cleared();
+  else
+    ClearOutside(d);
   BlitPixels(Image, d, d, from, s, key);
   return DD_OK;
 }
@@ -192,8 +221,10 @@ HRESULT IDirectDrawSurface7::BltToScreen(const TRect* destRect, const IDirectDra
   // Into client coordinates; what is visible is the client area minus what
   // child controls cover.
   const TPoint origin = window->ClientOrigin();
-  TPixelImage& client = window->ClientPixels();
   const TRect inClient{d.Left - origin.X, d.Top - origin.Y, d.Right - origin.X, d.Bottom - origin.Y};
+  // An opaque copy writes every visible pixel of its rectangle; a keyed one
+  // shows the client's pixels through its key.
+  TPixelImage& client = key ? window->ClientPixels() : window->ClientPixelsToOverwrite(inClient);
   std::vector<TRect> visible{Intersect(inClient, TRect{0, 0, client.Width, client.Height})};
   for (const TRect& covered : window->CoveredClientRects()) {
     std::vector<TRect> remaining;
@@ -203,7 +234,7 @@ HRESULT IDirectDrawSurface7::BltToScreen(const TRect* destRect, const IDirectDra
   bool drawn = false;
   for (const TRect& piece : visible) {
     if (RectEmpty(piece)) continue;
-    BlitPixels(client, inClient, piece, source.Image, sourceRect, key);
+    BlitPixels(client, inClient, piece, source.Cleared(), sourceRect, key);
     drawn = true;
   }
   if (drawn) window->ClientPixelsChanged();
@@ -225,7 +256,7 @@ HRESULT IDirectDrawSurface7::GetDC(HDC* dc) {
   if (DCOut) return DDERR_DCALREADYCREATED;
   DCOut = true;
   DC = TDeviceContext{};
-  DC.Target = &Image;
+  DC.Target = &Cleared();
   *dc = &DC;
   return DD_OK;
 }

@@ -206,8 +206,8 @@ class IDirectDrawSurface7 : public IUnknown {
   HRESULT GetPixelFormat(DDPIXELFORMAT* format) const;
 
   // Not DirectDraw: the surface memory, for tests and benchmarks.
-  const TPixelImage& Pixels() const { return Image; }
-  TPixelImage& Pixels() { return Image; }
+  const TPixelImage& Pixels() const { return Cleared(); }
+  TPixelImage& Pixels() { return Cleared(); }
   bool IsPrimary() const { return Primary; }
 
  private:
@@ -218,6 +218,13 @@ class IDirectDrawSurface7 : public IUnknown {
   HRESULT BltToScreen(const TRect* destRect, const IDirectDrawSurface7& source,
                       const TRect& sourceRect, const std::uint32_t* key);
   void Lose();
+  // A new (or lost) surface is black, but its memory is cleared only when it
+  // is first used: a back buffer made anew for every frame is usually first
+  // covered by an opaque copy, and clearing what that copy overwrites would
+  // be wasted. Cleared() clears it all; ClearOutside() clears what an opaque
+  // copy onto rect will not write.
+  TPixelImage& Cleared() const;
+  void ClearOutside(const TRect& rect);
 
   bool Primary;
   bool Lost = false;
@@ -226,7 +233,9 @@ class IDirectDrawSurface7 : public IUnknown {
   bool DCOut = false;
   TDeviceContext DC;
   TComPtr<IDirectDrawClipper> Clipper;
-  TPixelImage Image;
+  // While BlackPending, Image's memory holds anything and stands for black.
+  mutable bool BlackPending = true;
+  mutable TPixelImage Image;
 };
 
 // Creates the DirectDraw object of the default display driver: no driver GUID,

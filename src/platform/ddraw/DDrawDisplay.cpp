@@ -17,11 +17,10 @@ void TDDrawDisplay::Reset() {
   CreateSurfaceFailure = DDERR_OUTOFMEMORY;
 }
 
-std::vector<std::uint32_t> TDDrawDisplay::TakeBlackPixels(std::size_t count) {
-  if (SparePixels.size() != count) return std::vector<std::uint32_t>(count, 0u);
+std::vector<std::uint32_t> TDDrawDisplay::TakePixels(std::size_t count) {
+  if (SparePixels.size() != count) return std::vector<std::uint32_t>(count);
   std::vector<std::uint32_t> pixels = std::move(SparePixels);
   SparePixels.clear();
-  std::fill(pixels.begin(), pixels.end(), 0u);
   return pixels;
 }
 

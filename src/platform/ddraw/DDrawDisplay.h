@@ -47,10 +47,10 @@ class TDDrawDisplay {
   void SurfaceDestroyed(IDirectDrawSurface7* surface) { Surfaces.erase(surface); }
   // The memory of a destroyed surface is kept for the next surface of its
   // size (a presenter makes its back buffer anew for every frame): allocating
-  // and mapping fresh pages each time costs more than clearing kept ones.
+  // and mapping fresh pages each time costs more than reusing kept ones.
   void KeepPixels(std::vector<std::uint32_t>&& pixels) { SparePixels = std::move(pixels); }
-  // Memory for count pixels, all black (0).
-  std::vector<std::uint32_t> TakeBlackPixels(std::size_t count);
+  // Memory for count pixels, of any content.
+  std::vector<std::uint32_t> TakePixels(std::size_t count);
   // Each returns the injected failure for one call and uses it up (DD_OK: none).
   HRESULT TakeCreateFailure();
   HRESULT TakeCreateSurfaceFailure();

@@ -12,6 +12,7 @@ void TForm::Invalidate() {
 }
 
 void TForm::PaintAll(bool background) {
+  CatchUp();
   if (background) std::fill(Pixels.Pixels.begin(), Pixels.Pixels.end(), ColorToPixel(FColor));
   for (TControl* control : std::vector<TControl*>(Controls)) {
     if (!control->Visible()) continue;
@@ -48,12 +49,65 @@ void TForm::Repaint() {
 
 void TForm::Present() {
   NeedsPresent = false;
+  CatchUp();
   Application->Backend().Present(Window, Pixels, false);
 }
 
 TCanvas& TForm::Canvas() {
   NeedsPresent = true;
+  CatchUp();
   return FCanvas;
+}
+
+TPixelImage& TForm::ClientPixels() {
+  CatchUp();
+  return Pixels;
+}
+
+TPixelImage& TForm::ClientPixelsToOverwrite(const TRect& area) {
+  CatchUpOutside(area);
+  return Pixels;
+}
+
+void TForm::PresentFrame() {
+  if (Shown.Width == Pixels.Width && Shown.Height == Pixels.Height) {
+    Shown.Pixels.swap(Pixels.Pixels);
+    PixelsBehind = true;
+  } else {
+    Shown = Pixels;
+  }
+  Application->Backend().PresentKept(Window, Shown, true);
+}
+
+void TForm::TakeFromShown(const TRect& rect) {
+  const int left = std::max(rect.Left, 0), right = std::min(rect.Right, Pixels.Width);
+  const int top = std::max(rect.Top, 0), bottom = std::min(rect.Bottom, Pixels.Height);
+  if (left >= right) return;
+  for (int y = top; y < bottom; ++y) std::copy(Shown.Row(y) + left, Shown.Row(y) + right, Pixels.Row(y) + left);
+}
+
+void TForm::CatchUp() {
+  if (!PixelsBehind) return;
+  PixelsBehind = false;
+  std::copy(Shown.Pixels.begin(), Shown.Pixels.end(), Pixels.Pixels.begin());
+}
+
+void TForm::CatchUpOutside(const TRect& area) {
+  if (!PixelsBehind) return;
+  const TRect a{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, Pixels.Width),
+                std::min(area.Bottom, Pixels.Height)};
+  if (a.Left >= a.Right || a.Top >= a.Bottom) {
+    CatchUp();
+    return;
+  }
+  PixelsBehind = false;
+  const int w = Pixels.Width, h = Pixels.Height;
+  TakeFromShown({0, 0, w, a.Top});
+  TakeFromShown({0, a.Bottom, w, h});
+  TakeFromShown({0, a.Top, a.Left, a.Bottom});
+  TakeFromShown({a.Right, a.Top, w, a.Bottom});
+  // The copy leaves covered parts alone.
+  for (const TRect& covered : CoveredClientRects()) TakeFromShown(covered);
 }
 
 void TForm::ClientPixelsChanged() {
@@ -65,5 +119,5 @@ void TForm::ClientPixelsChanged() {
     PaintAll(false);
   }
   NeedsPresent = false;
-  if (Showing) Application->Backend().Present(Window, Pixels, true);
+  if (Showing) PresentFrame();
 }

@@ -46,6 +46,7 @@ void TForm::SetClientSize(int width, int height) {
   height = std::max(height, 0);
   if (width == Pixels.Width && height == Pixels.Height) return;
   Pixels = TPixelImage(width, height, ColorToPixel(FColor));
+  PixelsBehind = false;
   Application->Backend().SetClientSize(Window, width, height);
   for (TControl* control : Controls) control->OwnerResized(width, height);
   NeedsBackground = true;

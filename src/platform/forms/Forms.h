@@ -173,7 +173,8 @@ class TForm : public TWindowHandle {
 
   // --- TWindowHandle (the display layer) ------------------------------------
   TPoint ClientOrigin() const override;
-  TPixelImage& ClientPixels() override { return Pixels; }
+  TPixelImage& ClientPixels() override;
+  TPixelImage& ClientPixelsToOverwrite(const TRect& area) override;
   std::vector<TRect> CoveredClientRects() const override;
   // A display copy changed the client pixels: present them (paced), and from
   // now on paint the background only when the form is shown or exposed.
@@ -193,6 +194,15 @@ class TForm : public TWindowHandle {
   void CenterOnDesktop();
   void PaintAll(bool background);
   void Present();
+  // Presents a frame drawn by the display layer without copying it: the
+  // frame's memory becomes Shown, lent to the backend until the next
+  // presentation, and Pixels take Shown's older memory, behind until
+  // CatchUp brings back the current frame (or the part of it that the next
+  // copy will not overwrite).
+  void PresentFrame();
+  void CatchUp();
+  void CatchUpOutside(const TRect& area);
+  void TakeFromShown(const TRect& rect);
   void HandleKeyDown(std::uint16_t key, TShiftState shift);
   void HandleKeyUp(std::uint16_t key, TShiftState shift);
   void HandleKeyPress(char key);
@@ -205,6 +215,8 @@ class TForm : public TWindowHandle {
 
   TBackendWindow Window = 0;
   TPixelImage Pixels;
+  TPixelImage Shown;
+  bool PixelsBehind = false;
   TDeviceContext CanvasDc;
   TCanvas FCanvas;
   std::vector<TControl*> Controls;

@@ -1,6 +1,7 @@
 #include "PaintArea.h"
 
 #include <algorithm>
+#include <cstring>
 
 TPaintArea::TPaintArea(HDC dc) {
   if (dc == nullptr || dc->Target == nullptr) return;
@@ -77,11 +78,18 @@ inline std::uint16_t MixChannel(std::uint16_t s, std::uint16_t d, std::uint16_t 
   return Div255(static_cast<std::uint16_t>(s * c + d * static_cast<std::uint16_t>(255 - c) + 127));
 }
 
+// Built for wider vectors as well where the build offers them (see CMakeLists.txt).
+#ifdef NUMBRINA_AVX2_CLONES
+#define NUMBRINA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define NUMBRINA_VECTOR_CLONES
+#endif
+
 // Mix over a run of pixels, written without branches (the formula gives the
 // ink itself at coverage 255, and a pixel of coverage 0 is kept) and in
 // 16-bit arithmetic so that the compiler can vectorise it well.
-void BlendRow(std::uint32_t* __restrict row, const std::uint8_t* __restrict coverage, long long count,
-              std::uint32_t pixel) {
+NUMBRINA_VECTOR_CLONES void MixRow(std::uint32_t* __restrict row, const std::uint8_t* __restrict coverage, long long count,
+            std::uint32_t pixel) {
   const auto sr = static_cast<std::uint16_t>((pixel >> 16) & 0xFF);
   const auto sg = static_cast<std::uint16_t>((pixel >> 8) & 0xFF);
   const auto sb = static_cast<std::uint16_t>(pixel & 0xFF);
@@ -93,6 +101,36 @@ void BlendRow(std::uint32_t* __restrict row, const std::uint8_t* __restrict cove
     const std::uint32_t b = MixChannel(sb, static_cast<std::uint16_t>(d & 0xFF), c);
     row[i] = c != 0 ? (r << 16 | g << 8 | b) : d;
   }
+}
+
+enum class TBlock { Empty, Full, Mixed };
+
+constexpr long long kBlock = 16;
+
+TBlock BlockOf(const std::uint8_t* coverage) {
+  std::uint64_t a = 0, b = 0;
+  std::memcpy(&a, coverage, sizeof a);
+  std::memcpy(&b, coverage + sizeof a, sizeof b);
+  if ((a | b) == 0) return TBlock::Empty;
+  if ((a & b) == ~std::uint64_t{0}) return TBlock::Full;
+  return TBlock::Mixed;
+}
+
+// Mix over a row of text coverage. Most of a text's coverage is 0 (between
+// and around the strokes) and the inside of large strokes is 255: blocks of
+// either are skipped or filled with the ink, as the mix would give them; the
+// rest is mixed a run of blocks at a time.
+void BlendRow(std::uint32_t* row, const std::uint8_t* coverage, long long count, std::uint32_t pixel) {
+  const std::uint32_t ink = pixel & 0x00FFFFFF;
+  long long mixedFrom = 0;
+  for (long long i = 0; i + kBlock <= count; i += kBlock) {
+    const TBlock block = BlockOf(coverage + i);
+    if (block == TBlock::Mixed) continue;
+    MixRow(row + mixedFrom, coverage + mixedFrom, i - mixedFrom, pixel);
+    if (block == TBlock::Full) std::fill(row + i, row + i + kBlock, ink);
+    mixedFrom = i + kBlock;
+  }
+  MixRow(row + mixedFrom, coverage + mixedFrom, count - mixedFrom, pixel);
 }
 
 }  // namespace

@@ -89,17 +89,49 @@ bool TRoundShape::Span(int y, int& x0, int& x1) const {
   return x1 > x0;
 }
 
+bool TRoundShape::Straight(int y) const {
+  const double cy = y + 0.5;
+  return cy >= Top + RadiusY && cy <= Bottom - RadiusY;
+}
+
+namespace {
+
+// The spans of a shape row by row, those of the straight rows worked out once.
+class TShapeRows {
+ public:
+  explicit TShapeRows(const TRoundShape& shape) : Shape(shape) {}
+  bool Span(int y, int& x0, int& x1) {
+    if (!Shape.Straight(y)) return Shape.Span(y, x0, x1);
+    if (!StraightKnown) {
+      StraightHas = Shape.Span(y, StraightX0, StraightX1);
+      StraightKnown = true;
+    }
+    x0 = StraightX0;
+    x1 = StraightX1;
+    return StraightHas;
+  }
+
+ private:
+  const TRoundShape& Shape;
+  bool StraightKnown = false;
+  bool StraightHas = false;
+  int StraightX0 = 0, StraightX1 = 0;
+};
+
+}  // namespace
+
 void RasterRoundShape(TPaintArea& area, const TRoundShape& outer, int outlineWidth, std::uint32_t outline,
                       bool fillInside, std::uint32_t fill) {
   const TRoundShape inner = outer.Inset(std::max(0, outlineWidth));
+  TShapeRows outerRows(outer), innerRows(inner);
   const TRect clip = area.Clip();
   const int top = std::max<int>(clip.Top, static_cast<int>(std::floor(outer.Top)));
   const int bottom = std::min<int>(clip.Bottom, static_cast<int>(std::ceil(outer.Bottom)));
   for (int y = top; y < bottom; ++y) {
     int ox0 = 0, ox1 = 0;
-    if (!outer.Span(y, ox0, ox1)) continue;
+    if (!outerRows.Span(y, ox0, ox1)) continue;
     int ix0 = 0, ix1 = 0;
-    const bool hasInner = inner.Span(y, ix0, ix1);
+    const bool hasInner = innerRows.Span(y, ix0, ix1);
     if (!hasInner) {
       if (outlineWidth > 0) area.PutSpan(ox0, ox1, y, outline);
       continue;

@@ -23,6 +23,8 @@ struct TRoundShape {
   // Columns x0 <= x < x1 of row y whose pixel centres lie inside; false
   // when the row holds none.
   bool Span(int y, int& x0, int& x1) const;
+  // True when row y lies between the corners, where every row has the same span.
+  bool Straight(int y) const;
 };
 TRoundShape MakeRoundShape(int left, int top, int right, int bottom, int cornerW, int cornerH);
 

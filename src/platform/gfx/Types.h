@@ -77,6 +77,14 @@ class TWindowHandle {
   virtual TPoint ClientOrigin() const = 0;
   // The client area's pixels; their size is the client size.
   virtual TPixelImage& ClientPixels() = 0;
+  // The same pixels, for a copy that is about to write every pixel of area
+  // (client coordinates, clipped to the client area) except those under
+  // CoveredClientRects(): only the pixels it will not write need to be the
+  // current ones; those it writes may hold anything until then.
+  virtual TPixelImage& ClientPixelsToOverwrite(const TRect& area) {
+    (void)area;
+    return ClientPixels();
+  }
   // Client rectangles covered by child controls (a status bar); copies to the
   // screen leave them alone.
   virtual std::vector<TRect> CoveredClientRects() const { return {}; }
