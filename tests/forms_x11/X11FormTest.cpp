@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Forms.h"
 #include "PngCodec.h"
@@ -135,6 +136,58 @@ TEST_F(X11FormTest, FormsAppearScaledWhereTheyBelongAndTheFocusComesBackAfterHid
   // focus must be handed back so the next key is not lost.
   wait.Hide();
   EXPECT_TRUE(RunUntil([&] { return main.Active() && !wait.Active(); }));
+}
+
+// Both ways to the screen (the window's own surface, which the backend takes
+// on a display without a GPU such as this one, and an OpenGL renderer asked
+// for by name) put every client pixel on the screen as an exact square of
+// the scale.
+TEST_F(X11FormTest, EveryClientPixelReachesTheScreenAsASquareOfTheScale) {
+  for (const char* renderer : {"", "opengl"}) {
+    SCOPED_TRACE(*renderer ? renderer : "window surface");
+    if (*renderer)
+      setenv("SDL_RENDER_DRIVER", renderer, 1);
+    else
+      unsetenv("SDL_RENDER_DRIVER");
+    auto backend = CreateSdlBackend();
+    TApplication app(*backend);
+    TForm form;
+    form.SetBorderStyle(bsNone);
+    form.SetClientSize(37, 23);
+    form.SetPosition(poScreenCenter);
+    form.Show();
+    ASSERT_TRUE(RunUntil([&] { return form.Active(); }));
+    // Neighbours differ in every channel: a pixel off by one shows.
+    TPixelImage& client = form.ClientPixels();
+    for (int y = 0; y < client.Height; ++y)
+      for (int x = 0; x < client.Width; ++x)
+        client.At(x, y) =
+            static_cast<std::uint32_t>(((x * 37) & 0xFF) << 16 | ((y * 53) & 0xFF) << 8 | ((x + y) * 29 & 0xFF));
+    const TPixelImage drawn = client;
+    form.ClientPixelsChanged();
+
+    // The X server draws asynchronously: look again until the window shows
+    // the pixels (a few seconds at most), then report what is wrong.
+    const TPoint origin = form.ClientOrigin();
+    std::vector<std::string> wrong;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      int rounds = 0;
+      RunUntil([&] { return ++rounds == 10; });
+      const TPixelImage shot = ScreenShot();
+      ASSERT_EQ(shot.Width, 1280);
+      wrong.clear();
+      for (int y = 0; y < drawn.Height * 2; ++y)
+        for (int x = 0; x < drawn.Width * 2; ++x)
+          if (shot.At(origin.X * 2 + x, origin.Y * 2 + y) != drawn.At(x / 2, y / 2) && wrong.size() < 3)
+            wrong.push_back("screen pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                            ") of the window is not client pixel (" + std::to_string(x / 2) + ", " +
+                            std::to_string(y / 2) + ")");
+      if (wrong.empty()) break;
+    }
+    for (const std::string& fault : wrong) ADD_FAILURE() << fault;
+    form.Hide();
+  }
+  unsetenv("SDL_RENDER_DRIVER");
 }
 
 }  // namespace

@@ -29,19 +29,25 @@ void TScriptedBackend::PressEnter(TBackendWindow window) {
   Inject(TEventKind::KeyUp, window, VK_RETURN, 0);
 }
 
+// A form presents its first pixels before its window appears: the name entry
+// counts as shown once its window is on the screen with them.
+void TScriptedBackend::ShowWindow(TBackendWindow window, bool visible) {
+  Real.ShowWindow(window, visible);
+  if (NameEntered || !visible || !LoginF || window != LoginF->BackendWindow()) return;
+  NameEntryShown = TMoment::Now();
+  NameEntered = true;
+  if (Goal == TGoal::NameEntry) {
+    Halted = true;
+    return;
+  }
+  for (char c : std::string("budi")) Inject(TEventKind::Char, window, 0, c);
+  PressEnter(window);
+}
+
 void TScriptedBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
   Real.Present(window, client, paced);
   const TMoment now = TMoment::Now();
-  if (!NameEntered && LoginF && window == LoginF->BackendWindow()) {
-    NameEntryShown = now;
-    NameEntered = true;
-    if (Goal == TGoal::NameEntry) {
-      Halted = true;
-      return;
-    }
-    for (char c : std::string("budi")) Inject(TEventKind::Char, window, 0, c);
-    PressEnter(window);
-  } else if (EnterOnMainScreen.Reached() && paced && GameF && window == GameF->BackendWindow()) {
+  if (EnterOnMainScreen.Reached() && paced && GameF && window == GameF->BackendWindow()) {
     GameWindowShown = now;
     Halted = true;
   }

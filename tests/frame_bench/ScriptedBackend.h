@@ -32,7 +32,7 @@ class TScriptedBackend : public TBackend {
 
   TBackendWindow CreateWindow(const TWindowOptions& options) override { return Real.CreateWindow(options); }
   void DestroyWindow(TBackendWindow window) override { Real.DestroyWindow(window); }
-  void ShowWindow(TBackendWindow window, bool visible) override { Real.ShowWindow(window, visible); }
+  void ShowWindow(TBackendWindow window, bool visible) override;
   void SetClientPosition(TBackendWindow window, int x, int y) override { Real.SetClientPosition(window, x, y); }
   void SetClientSize(TBackendWindow window, int width, int height) override {
     Real.SetClientSize(window, width, height);

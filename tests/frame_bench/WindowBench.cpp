@@ -3,7 +3,7 @@
 // warm from an earlier run: the benchmark starts this program again as a
 // child in a scratch copy of the game's data, and the child, playing the
 // person at the keyboard, prints the moments it saw on the steady clock.
-//   start-up: from starting the process to the name entry presented;
+//   start-up: from starting the process to the name entry on the screen;
 //   opening:  from Enter on the main screen to the game window's first frame.
 #include <benchmark/benchmark.h>
 #include <spawn.h>

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "PostedCalls.h"
+#include "SdlPresenter.h"
 #include "SdlKeys.h"
 #include "SysUtils.h"
 #include "Win1252.h"
@@ -64,11 +66,8 @@ class TSdlBackend : public TBackend {
  private:
   struct TWindow {
     SDL_Window* Sdl = nullptr;
-    // Made when the window is first shown: a renderer costs tens of
-    // milliseconds on some displays, and some windows are never shown.
-    SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Texture = nullptr;
-    int TextureWidth = 0, TextureHeight = 0;
+    // Made when the window is first shown: some windows are never shown.
+    std::unique_ptr<TSdlPresenter> Presenter;
     int ClientWidth = 0, ClientHeight = 0;
     // Pixels presented before the window was first shown, for its first picture.
     TPixelImage Unshown;
@@ -78,7 +77,7 @@ class TSdlBackend : public TBackend {
     bool Visible = false;
     TCursorShape Cursor = TCursorShape::Arrow;
     std::uint64_t NextFrame = 0;  // performance counter of the next paced present
-    TPixelImage Uploaded;         // the client pixels in Texture
+    TPixelImage Uploaded;         // the client pixels the presenter took last
   };
 
   TWindow* Find(TBackendWindow window);
@@ -87,10 +86,12 @@ class TSdlBackend : public TBackend {
   void PushTyped(Uint32 windowId, char ch);
   void Push(TEventKind kind, TBackendWindow window);
   void Redraw(TWindow& w);
-  // Makes the window's renderer and fills its texture with what was
-  // presented while it was hidden. Raises Exception when SDL cannot.
-  void PrepareRenderer(TWindow& w);
-  void UpdateTexture(TWindow& w, const TPixelImage& client);
+  // Makes the window's presenter and hands it what was presented while the
+  // window was hidden. Raises Exception when SDL cannot.
+  void PreparePresenter(TWindow& w);
+  // Hands the presenter new client pixels; false (and nothing kept) when it
+  // could not take them.
+  bool Upload(TWindow& w, const TPixelImage& client);
   void ApplyCursor(const TWindow& w);
   void PaceFrame(TWindow& w);
 
@@ -109,6 +110,9 @@ class TSdlBackend : public TBackend {
   SDL_Renderer* BackdropRenderer = nullptr;
   TPoint Origin;
   TBackendWindow LastFocused = 0;
+  // Decided at the first showing: whether windows present through their
+  // own surfaces rather than SDL renderers (see SdlPresenter.h).
+  std::optional<bool> WindowSurfaces;
   SDL_Cursor* HandCursor = nullptr;
   SDL_Cursor* ArrowCursor = nullptr;
 };
@@ -127,6 +131,10 @@ TSdlBackend::TSdlBackend(const TSdlOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw Exception("no display: set DISPLAY (or WAYLAND_DISPLAY) to a running display");
   }
+  // A window's surface on X11 is the server's shared memory, not an OpenGL
+  // texture (SDL's choice otherwise): the surface presenter and the
+  // backdrop's software renderer must not make an OpenGL context.
+  if (name == "x11") SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
     Scale = ChooseScale(options.Scale, mode.w, mode.h);
@@ -139,8 +147,7 @@ TSdlBackend::TSdlBackend(const TSdlOptions& options) {
 
 TSdlBackend::~TSdlBackend() {
   for (auto& [id, w] : Windows) {
-    if (w.Texture) SDL_DestroyTexture(w.Texture);
-    if (w.Renderer) SDL_DestroyRenderer(w.Renderer);
+    w.Presenter.reset();
     SDL_DestroyWindow(w.Sdl);
   }
   if (BackdropRenderer) SDL_DestroyRenderer(BackdropRenderer);
@@ -193,8 +200,7 @@ TBackendWindow TSdlBackend::CreateWindow(const TWindowOptions& options) {
 void TSdlBackend::DestroyWindow(TBackendWindow window) {
   TWindow* w = Find(window);
   if (!w) return;
-  if (w->Texture) SDL_DestroyTexture(w->Texture);
-  if (w->Renderer) SDL_DestroyRenderer(w->Renderer);
+  w->Presenter.reset();
   SDL_DestroyWindow(w->Sdl);
   Windows.erase(window);
   std::erase_if(Pending, [window](const TBackendEvent& e) { return e.Window == window; });
@@ -206,7 +212,7 @@ void TSdlBackend::ShowWindow(TBackendWindow window, bool visible) {
   w->Visible = visible;
   if (visible) {
     // Before showing: SDL may make the window anew for the renderer it picks.
-    PrepareRenderer(*w);
+    PreparePresenter(*w);
     SDL_ShowWindow(w->Sdl);
     Redraw(*w);
   } else {
@@ -293,60 +299,38 @@ void TSdlBackend::PaceFrame(TWindow& w) {
   }
 }
 
-void TSdlBackend::PrepareRenderer(TWindow& w) {
-  if (w.Renderer) return;
-  w.Renderer = SDL_CreateRenderer(w.Sdl, -1, 0);
-  if (!w.Renderer) w.Renderer = SDL_CreateRenderer(w.Sdl, -1, SDL_RENDERER_SOFTWARE);
-  if (!w.Renderer) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+void TSdlBackend::PreparePresenter(TWindow& w) {
+  if (w.Presenter) return;
+  if (!WindowSurfaces) WindowSurfaces = PreferWindowSurfaces(w.Sdl);
+  w.Presenter = *WindowSurfaces ? CreateSurfacePresenter(w.Sdl) : CreateRendererPresenter(w.Sdl);
   // An OpenGL renderer makes the window anew, which can lose its place.
   if (w.Placed) SDL_SetWindowPosition(w.Sdl, Origin.X + w.ClientX * Scale, Origin.Y + w.ClientY * Scale);
-  if (w.Unshown.Width > 0) {
-    UpdateTexture(w, w.Unshown);
-    if (w.Texture) w.Uploaded = std::move(w.Unshown);
-  }
+  if (w.Unshown.Width > 0 && Upload(w, w.Unshown)) w.Uploaded = std::move(w.Unshown);
   w.Unshown = TPixelImage();
 }
 
-void TSdlBackend::UpdateTexture(TWindow& w, const TPixelImage& client) {
-  if (!w.Texture || w.TextureWidth != client.Width || w.TextureHeight != client.Height) {
-    if (w.Texture) SDL_DestroyTexture(w.Texture);
-    w.Texture = SDL_CreateTexture(w.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, client.Width,
-                                  client.Height);
-    w.TextureWidth = client.Width;
-    w.TextureHeight = client.Height;
-    if (!w.Texture) return;
-  }
-  SDL_UpdateTexture(w.Texture, nullptr, client.Pixels.data(), client.Width * 4);
+bool TSdlBackend::Upload(TWindow& w, const TPixelImage& client) {
+  if (w.Presenter->Upload(client)) return true;
+  w.Uploaded = TPixelImage();
+  return false;
 }
 
 void TSdlBackend::Redraw(TWindow& w) {
-  if (!w.Renderer) return;
-  SDL_RenderClear(w.Renderer);
-  if (w.Texture) SDL_RenderCopy(w.Renderer, w.Texture, nullptr, nullptr);
-  SDL_RenderPresent(w.Renderer);
+  if (w.Presenter) w.Presenter->Show(w.Uploaded);
 }
 
 void TSdlBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
   TWindow* w = Find(window);
   if (!w || client.Width <= 0 || client.Height <= 0) return;
-  if (!w->Renderer) {
+  if (!w->Presenter) {
     // Never shown yet: keep the pixels for the first showing.
     w->Unshown = client;
     return;
   }
-  const bool unchanged = w->Texture && w->Uploaded.Width == client.Width && w->Uploaded.Height == client.Height &&
+  const bool unchanged = w->Uploaded.Width == client.Width && w->Uploaded.Height == client.Height &&
                          w->Uploaded.Pixels == client.Pixels;
   if (!unchanged) {
-    if (!w->Texture || w->TextureWidth != client.Width || w->TextureHeight != client.Height) {
-      if (w->Texture) SDL_DestroyTexture(w->Texture);
-      w->Texture = SDL_CreateTexture(w->Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, client.Width,
-                                     client.Height);
-      w->TextureWidth = client.Width;
-      w->TextureHeight = client.Height;
-      w->Uploaded = TPixelImage();
-      if (!w->Texture) return;
-    }
-    SDL_UpdateTexture(w->Texture, nullptr, client.Pixels.data(), client.Width * 4);
+    if (!Upload(*w, client)) return;
     w->Uploaded = client;
   }
   if (!w->Visible) return;
