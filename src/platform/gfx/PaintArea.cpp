@@ -54,15 +54,20 @@ void TPaintArea::FillRect(int left, int top, int right, int bottom, std::uint32_
   }
 }
 
-void TPaintArea::PutRow(int x, int y, const std::uint32_t* pixels, int count) {
-  if (!Valid()) return;
+TPaintArea::TClippedRun TPaintArea::ClipRun(int x, int y, int count) const {
+  if (!Valid()) return {};
   const long long iy = static_cast<long long>(y) + OriginY;
-  if (iy < ClipTop || iy >= ClipBottom) return;
+  if (iy < ClipTop || iy >= ClipBottom) return {};
   const long long ix = static_cast<long long>(x) + OriginX;
   const long long first = std::max<long long>(ix, ClipLeft);
   const long long last = std::min<long long>(ix + count, ClipRight);
-  if (last <= first) return;
-  std::copy(pixels + (first - ix), pixels + (last - ix), Image->Row(static_cast<int>(iy)) + first);
+  if (last <= first) return {};
+  return {Image->Row(static_cast<int>(iy)) + first, first - ix, last - first};
+}
+
+void TPaintArea::PutRow(int x, int y, const std::uint32_t* pixels, int count) {
+  const TClippedRun run = ClipRun(x, y, count);
+  if (run.Count > 0) std::copy(pixels + run.Skip, pixels + run.Skip + run.Count, run.Pixels);
 }
 
 namespace {
@@ -153,12 +158,6 @@ void TPaintArea::Blend(int x, int y, std::uint32_t pixel, std::uint8_t coverage)
 }
 
 void TPaintArea::BlendSpan(int x, int y, const std::uint8_t* coverage, int count, std::uint32_t pixel) {
-  if (!Valid()) return;
-  const long long iy = static_cast<long long>(y) + OriginY;
-  if (iy < ClipTop || iy >= ClipBottom) return;
-  const long long ix = static_cast<long long>(x) + OriginX;
-  const long long first = std::max<long long>(ix, ClipLeft);
-  const long long last = std::min<long long>(ix + count, ClipRight);
-  if (last <= first) return;
-  BlendRow(Image->Row(static_cast<int>(iy)) + first, coverage + (first - ix), last - first, pixel);
+  const TClippedRun run = ClipRun(x, y, count);
+  if (run.Count > 0) BlendRow(run.Pixels, coverage + run.Skip, run.Count, pixel);
 }

@@ -29,6 +29,15 @@ class TPaintArea {
   void BlendSpan(int x, int y, const std::uint8_t* coverage, int count, std::uint32_t pixel);
 
  private:
+  // The part of a run of count pixels of row y from x on that lies inside
+  // the clip: where it starts in the image and how far into the run.
+  struct TClippedRun {
+    std::uint32_t* Pixels = nullptr;
+    long long Skip = 0;   // pixels of the run left of the clip
+    long long Count = 0;  // 0 when nothing of the run is inside
+  };
+  TClippedRun ClipRun(int x, int y, int count) const;
+
   TPixelImage* Image = nullptr;
   int OriginX = 0;
   int OriginY = 0;
