@@ -121,11 +121,21 @@ void TMathGal::NextQuestion() {
 bool TMathGal::IsPerfectRun() const { return Asked == RightAnswers && Asked % 10 == 0; }
 
 void TMathGal::CheckAnswer() {
-  if (StrToInt(Answer) == Expected) {
+  TScoredAnswer scored;
+  scored.Range = Range;
+  scored.IsDivision = IsDivision != 0;
+  scored.First = FirstOperand;
+  scored.Second = SecondOperand;
+  scored.Expected = Expected;
+  scored.Typed = Answer;
+  scored.Column = State == 3;
+  scored.Right = StrToInt(Answer) == Expected;
+  if (scored.Right) {
     ScoreRight();
   } else {
     ScoreWrong();
   }
+  Host->AnswerScored(scored);
 }
 
 void TMathGal::ScoreRight() {

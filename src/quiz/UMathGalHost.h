@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "UScoredAnswer.h"
+
 class TKidList;
 
 class TMathGalHost {
@@ -22,4 +24,7 @@ class TMathGalHost {
   virtual void StopMusic() = 0;
   // The roster; its current player is Items(Current).
   virtual TKidList& Roster() = 0;
+  // Told of every scored answer, after the current player's counts have
+  // changed. Raises nothing: the quiz and the score never depend on it.
+  virtual void AnswerScored(const TScoredAnswer& answer) { (void)answer; }
 };

@@ -43,6 +43,7 @@ enum class TEventKind : std::uint8_t {
   Deactivate,  // the window lost the input focus
   Expose,      // the window's pixels must be presented again
   Posted,      // Call, handed in through Post()
+  EndSession,  // the session is ending (a signal, logging out): save, then end asking nothing
 };
 
 struct TBackendEvent {
@@ -103,4 +104,9 @@ class TBackend {
   virtual std::uint64_t TickCount() = 0;
   // Runs call on the main thread between events. Safe from any thread.
   virtual void Post(std::function<void()> call) = 0;
+  // How the program saves at once what must outlast it (the scores), asking
+  // nothing. A backend whose program may vanish before it reads its next event
+  // (a web page being hidden or closed, the display connection lost) calls it
+  // from inside that platform event, on the main thread.
+  virtual void SetUrgentSave(std::function<void()> save) { (void)save; }
 };

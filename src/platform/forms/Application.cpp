@@ -11,9 +11,13 @@ TApplication* Application = nullptr;
 TApplication::TApplication(TBackend& backend) : FBackend(backend) {
   if (Application) throw EInvalidOperation("There is an application object already");
   Application = this;
+  FBackend.SetUrgentSave([this] {
+    if (OnSaveNow) OnSaveNow();
+  });
 }
 
 TApplication::~TApplication() {
+  FBackend.SetUrgentSave({});
   // Last created first; no close handlers run, as when a process ends.
   while (!OwnedForms.empty()) OwnedForms.pop_back();
   Application = nullptr;
@@ -106,6 +110,7 @@ bool TApplication::ProcessMessage() {
     if (event.Call) SafeCall(event.Call);
     return true;
   }
+  if (event.Kind == TEventKind::EndSession) EndSession();
   TForm* form = FindForm(event.Window);
   if (!form) return true;
   bool input = event.Kind != TEventKind::Activate && event.Kind != TEventKind::Deactivate &&
@@ -136,6 +141,12 @@ void TApplication::Idle() {
   bool done = true;
   if (OnIdle) SafeCall([&] { OnIdle(done); });
   if (done) Wait();
+}
+
+void TApplication::EndSession() {
+  if (OnSaveNow) OnSaveNow();
+  FHalted = true;
+  throw EApplicationHalt{};
 }
 
 void TApplication::Wait() {

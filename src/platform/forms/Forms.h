@@ -297,6 +297,14 @@ class TApplication {
   // and may queue keys for them.
   std::function<void(TMessageForm& box)> OnMessageBox;
 
+  // Saves what must outlast the program (the scores), asking nothing and
+  // raising nothing (a failure is the program's to report); set by the program. Run when the backend says the program may vanish (see
+  // TBackend::SetUrgentSave) and before the session ends.
+  std::function<void()> OnSaveNow;
+  // The session is ending (TEventKind::EndSession): OnSaveNow runs, then every
+  // message loop unwinds as when the backend halts the run.
+  void EndSession();
+
   // Runs a handler; an exception leaving it is shown by ShowException and
   // the program goes on.
   void SafeCall(const std::function<void()>& handler);
