@@ -1,0 +1,25 @@
+#pragma once
+// Reading answer records (see UAnswerRecord.h): one file or many, merged by
+// the lines' ids. A damaged or foreign line (wrong number of fields, a field
+// that does not parse, a line cut short) is skipped and counted, never fatal.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "UAnswerRecord.h"
+
+struct TRecordSet {
+  std::vector<TAnswerRecord> Lines;  // in the order first read
+  std::size_t Skipped = 0;           // damaged or foreign lines
+  std::size_t Duplicates = 0;        // lines whose id was read before
+  std::unordered_set<std::string> Ids;
+};
+
+// Adds the lines of one record's text to the set; lines whose id the set
+// holds already are counted as duplicates and left out.
+void ReadRecordText(std::string_view text, TRecordSet& into);
+// Reads each file (a missing or unreadable file raises the platform's file
+// error) into one set.
+TRecordSet ReadRecordFiles(const std::vector<std::string>& paths);
