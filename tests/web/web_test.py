@@ -1,168 +1,23 @@
 #!/usr/bin/env python3
-"""The web edition played in headless Chromium through chromedriver.
-
-Builds the web edition (scripts/web.sh --web-only: the tree in build-web/ is
-reused, so only what changed is rebuilt), serves build-web/site/ on 127.0.0.1
-at a free port and plays one child's session through real key events: the name
-entry, the score table, walking to a door, a question answered right, ending
-the game, the saved score after a reload, a missing data file, the on-screen
-keys and a reload while offline. The page's Module.numbrinaState() gives the
-same state line as the scripted driver. The budgets (site size, time to the
-name entry, frame rate and busy main thread while walking) are printed, not
-asserted. Exit code 77 means Chromium could not start at all.
+"""The web edition played in headless Chromium through chromedriver: one
+child's session through real key events: the name entry, the score table,
+walking to a door, a question answered right, ending the game, the saved score
+after a reload, a missing data file, the on-screen keys and a reload while
+offline. The page's Module.numbrinaState() gives the same state line as the
+scripted driver. The budgets (time to the name entry, frame rate and busy main
+thread while walking) are printed, not asserted.
 """
-import argparse
-import functools
-import http.server
 import json
 import os
-import shutil
-import socket
-import subprocess
 import sys
-import tempfile
-import threading
 import time
-import unittest
 
-SKIPPED = 77
-ARGS = None
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
-                      '.js': 'text/javascript'}
-
-    def log_message(self, *args):
-        pass
+import websupport
+from websupport import PageTest
 
 
-class Site:
-    """The site served on 127.0.0.1 at a free port; stop() takes it offline."""
-
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-        self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def build_site():
-    started = time.monotonic()
-    subprocess.run(['bash', os.path.join(ARGS.source, 'scripts', 'web.sh'), '--web-only'], check=True)
-    print('web build: %.1f s' % (time.monotonic() - started), flush=True)
-
-
-def start_browser(profile):
-    try:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-    except ImportError as error:
-        print('python3-selenium is missing (scripts/setup.sh --test installs it): %s' % error)
-        sys.exit(1)
-    options = webdriver.ChromeOptions()
-    for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
-                     '--window-size=1100,900', '--autoplay-policy=no-user-gesture-required',
-                     '--user-data-dir=' + profile):
-        options.add_argument(argument)
-    chromium = shutil.which('chromium')
-    if chromium:
-        options.binary_location = chromium
-    driver_path = shutil.which('chromedriver')
-    try:
-        service = Service(driver_path) if driver_path else Service()
-        return webdriver.Chrome(service=service, options=options)
-    except Exception as error:  # no browser, no driver, or it cannot start here
-        print('SKIP: Chromium cannot start: %s' % str(error).splitlines()[0])
-        sys.exit(SKIPPED)
-
-
-class WebEdition(unittest.TestCase):
+class WebEdition(PageTest):
     """One child's session, in order; each step starts where the last one ended."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.profile = tempfile.mkdtemp(prefix='numbrina-web-')
-        cls.site = Site(ARGS.site)
-        cls.browser = start_browser(cls.profile)
-        cls.browser.set_script_timeout(30)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.site.stop()
-        shutil.rmtree(cls.profile, ignore_errors=True)
-
-    # --- helpers ---------------------------------------------------------------
-
-    def state(self):
-        text = self.browser.execute_script('return window.Module && Module.numbrinaState ? Module.numbrinaState() : null')
-        return json.loads(text) if text else None
-
-    def wait_for(self, what, condition, timeout=15.0):
-        """Polls the state until condition(state) holds; returns that state."""
-        deadline = time.monotonic() + timeout
-        last = None
-        while time.monotonic() < deadline:
-            try:
-                last = self.state()
-                if last is not None and condition(last):
-                    return last
-            except (KeyError, TypeError, IndexError):
-                pass
-            time.sleep(0.02)
-        self.fail('timed out waiting for %s; last state: %s' % (what, json.dumps(last)[:1500]))
-
-    def open_page(self, query=''):
-        self.browser.get(self.site.url + query)
-
-    def actions(self):
-        from selenium.webdriver.common.action_chains import ActionChains
-        return ActionChains(self.browser)
-
-    def press(self, *keys):
-        chain = self.actions()
-        for key in keys:
-            chain.send_keys(key)
-        chain.perform()
-
-    def hold(self, key, seconds):
-        self.actions().key_down(key).perform()
-        time.sleep(seconds)
-        self.actions().key_up(key).perform()
-
-    def keys(self):
-        from selenium.webdriver.common.keys import Keys
-        return Keys
-
-    def canvas_colours(self):
-        """How many different colours the canvas shows (a blank canvas has one)."""
-        return self.browser.execute_script('''
-            const c = document.getElementById('canvas');
-            const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            const seen = new Set();
-            for (let i = 0; i < data.length; i += 4 * 7) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-            return seen.size;''')
-
-    def save_canvas(self, name):
-        path = os.path.join(ARGS.artifacts, name)
-        self.browser.find_element('id', 'canvas').screenshot(path)
-        return path
-
-    def walk_to_a_door(self, walk):
-        """Walks right a step at a time (walk()) until the bubble of a door shows."""
-        for _ in range(200):
-            walk()
-            state = self.state()
-            if state['game']['Speech'] and state['game']['Speech']['Lines']:
-                return state
-        self.fail('no door reached: %s' % json.dumps(self.state()['game'])[:800])
 
     # --- the session -------------------------------------------------------------
 
@@ -221,7 +76,7 @@ class WebEdition(unittest.TestCase):
         self.assertGreater(state['roster']['players'][state['roster']['Current']]['Score'], score)
         self.assertGreater(self.canvas_colours(), 10, 'the canvas shows the BENAR screen')
         self.save_canvas('benar.png')
-        self.browser.save_screenshot(os.path.join(ARGS.artifacts, 'page.png'))
+        self.browser.save_screenshot(os.path.join(websupport.ARGS.artifacts, 'page.png'))
 
     def test_4_esc_three_times_and_yes_end_the_game_and_the_score_lasts_a_reload(self):
         state = self.state()
@@ -293,32 +148,5 @@ class WebEdition(unittest.TestCase):
         self.wait_for('the name entry while offline', lambda s: s['active'] == 'LoginF', timeout=20)
 
 
-def site_sizes():
-    total = 0
-    for name in sorted(os.listdir(ARGS.site)):
-        size = os.path.getsize(os.path.join(ARGS.site, name))
-        total += size
-        print('  site: %-22s %9d bytes' % (name, size))
-    print('budget: site transfer size %.2f MB (budget <= 7 MB)' % (total / 1e6), flush=True)
-
-
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument('--source', required=True)
-    parser.add_argument('--site', required=True)
-    parser.add_argument('--artifacts', default=tempfile.gettempdir())
-    parser.add_argument('--no-build', action='store_true')
-    ARGS, rest = parser.parse_known_args()
-    if shutil.which('chromium') is None and shutil.which('chromedriver') is None:
-        print('SKIP: Chromium is not installed')
-        return SKIPPED
-    if not ARGS.no_build:
-        build_site()
-    site_sizes()
-    program = unittest.main(argv=[sys.argv[0], '-v'] + rest, exit=False, failfast=True)
-    return 0 if program.result.wasSuccessful() else 1
-
-
 if __name__ == '__main__':
-    sys.exit(main())
+    sys.exit(websupport.main(__doc__))
