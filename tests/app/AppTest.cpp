@@ -344,7 +344,9 @@ TEST_F(ProgramTest, ADamagedRosterThatCannotBeKeptIsSaidBeforeTheNameEntryAndSav
   }
   std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
   ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  if (root) ASSERT_EQ(::seteuid(kNobody), 0);
+  if (root) {
+    ASSERT_EQ(::seteuid(kNobody), 0);
+  }
 
   std::vector<std::string> boxes;
   Start([&](TApplication& app) {
@@ -363,7 +365,9 @@ TEST_F(ProgramTest, ADamagedRosterThatCannotBeKeptIsSaidBeforeTheNameEntryAndSav
   const std::vector<std::uint8_t> saved = Folder.Read("KIDKB.DAT");
   const bool backupMade = Folder.Exists("KIDKB.DAT.bak1");
 
-  if (root) ASSERT_EQ(::seteuid(0), 0);
+  if (root) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
   ::unsetenv("XDG_CACHE_HOME");
   std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0755));
   EXPECT_EQ(boxes, std::vector<std::string>{"Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. "

@@ -36,7 +36,9 @@ class RosterTest : public ::testing::Test {
     Cache = Dir.string() + "_cache";
     fs::remove_all(Cache);
     fs::create_directories(Cache);
-    if (::geteuid() == 0) EXPECT_EQ(::chown(Cache.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+      EXPECT_EQ(::chown(Cache.c_str(), 65534, 65534), 0);
+    }
     ::setenv("XDG_CACHE_HOME", Cache.c_str(), 1);
   }
   void TearDown() override {
