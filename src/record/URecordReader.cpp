@@ -1,5 +1,6 @@
 #include "URecordReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -82,7 +83,7 @@ class TRecordParser {
   enum class TScan { Line, Damaged, NeedMore };
 
   TScan ScanLine(std::string_view text, std::size_t& pos, bool final);
-  bool ScanQuoted(std::string_view text, std::size_t& pos, std::size_t field, bool& closed);
+  void ScanQuoted(std::string_view text, std::size_t& pos, std::size_t limit, bool& closed);
   // Past the line end after from; false (pos at the end) when there is none.
   static bool SkipLine(std::string_view text, std::size_t from, std::size_t& pos);
   void TakeLine();
@@ -102,17 +103,18 @@ bool TRecordParser::SkipLine(std::string_view text, std::size_t from, std::size_
   return end != std::string_view::npos;
 }
 
-// A quoted field from just after its opening quote; closed tells whether its
-// closing quote was found (false: the text ended first).
-bool TRecordParser::ScanQuoted(std::string_view text, std::size_t& pos, std::size_t field, bool& closed) {
+// A quoted field from just after its opening quote, its closing quote looked
+// for before limit; closed tells whether it was found.
+void TRecordParser::ScanQuoted(std::string_view text, std::size_t& pos, std::size_t limit, bool& closed) {
   const std::size_t begin = pos;
+  const std::string_view window = text.substr(0, limit);
   bool doubled = false;
   closed = false;
   for (;;) {
-    const std::size_t quote = text.find('"', pos);
+    const std::size_t quote = window.find('"', pos);
     if (quote == std::string_view::npos) {
-      pos = text.size();
-      return true;
+      pos = limit;
+      return;
     }
     if (quote + 1 < text.size() && text[quote + 1] == '"') {
       doubled = true;
@@ -121,10 +123,10 @@ bool TRecordParser::ScanQuoted(std::string_view text, std::size_t& pos, std::siz
     }
     pos = quote + 1;
     closed = true;
-    if (field >= kFieldCount) return true;
+    if (FieldsRead >= kFieldCount) return;
     std::string_view inside = text.substr(begin, quote - begin);
     if (doubled) {
-      std::string& plain = Unquoted[field];
+      std::string& plain = Unquoted[FieldsRead];
       plain.clear();
       for (std::size_t i = 0; i < inside.size(); ++i) {
         plain += inside[i];
@@ -132,32 +134,35 @@ bool TRecordParser::ScanQuoted(std::string_view text, std::size_t& pos, std::siz
       }
       inside = plain;
     }
-    Fields[field] = inside;
-    return true;
+    Fields[FieldsRead] = inside;
+    return;
   }
 }
 
 TRecordParser::TScan TRecordParser::ScanLine(std::string_view text, std::size_t& pos, bool final) {
   const std::size_t start = pos;
+  // Nothing is looked for past the longest line: a quote never closed or a
+  // line without end costs no more than that to skip.
+  const std::size_t limit = std::min(text.size(), start + kMaxRecordBytes);
+  const bool cutByLimit = limit < text.size();
   FieldsRead = 0;
   for (;;) {
-    if (pos - start > kMaxRecordBytes) return TScan::Damaged;
-    if (pos < text.size() && text[pos] == '"') {
+    if (pos < limit && text[pos] == '"') {
       bool closed = false;
       ++pos;
-      ScanQuoted(text, pos, FieldsRead, closed);
-      if (!closed) return final || pos - start > kMaxRecordBytes ? TScan::Damaged : TScan::NeedMore;
+      ScanQuoted(text, pos, limit, closed);
+      if (!closed) return final || cutByLimit ? TScan::Damaged : TScan::NeedMore;
       if (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n') return TScan::Damaged;
     } else {
-      const std::size_t end = text.find_first_of(",\r\n", pos);
-      const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+      const std::size_t end = text.substr(0, limit).find_first_of(",\r\n", pos);
+      const std::size_t stop = end == std::string_view::npos ? limit : end;
       if (FieldsRead < kFieldCount) Fields[FieldsRead] = text.substr(pos, stop - pos);
       pos = stop;
     }
     ++FieldsRead;
-    if (pos >= text.size()) {
-      if (final) return TScan::Line;
-      return pos - start > kMaxRecordBytes ? TScan::Damaged : TScan::NeedMore;
+    if (pos >= limit) {
+      if (cutByLimit) return TScan::Damaged;
+      return final ? TScan::Line : TScan::NeedMore;
     }
     const char c = text[pos++];
     if (c == ',') continue;

@@ -21,7 +21,7 @@ constexpr const char* kStyle =
     ".page{padding-top:2mm}.next{break-before:page;page-break-before:always}"
     "@media screen{.next{border-top:2px solid #888;margin-top:10mm}}"
     "table{border-collapse:collapse}th,td{border:1px solid #888;padding:1px 4px}"
-    ".figures td{text-align:right}.figures td:first-child{text-align:left}"
+    ".figures td{text-align:right}.figures td:first-child,.missed td:last-child{text-align:left}"
     ".class td:last-child{padding:1px}.spark rect{fill:#0072b2}"
     ".grids{display:flex;gap:5mm;flex-wrap:wrap}"
     ".grid caption{font-weight:bold;text-align:left;font-size:9.5pt;padding-bottom:1mm}"

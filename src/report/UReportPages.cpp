@@ -123,7 +123,7 @@ void AppendMissed(std::string& out, const TChildReport& child) {
     out += "<p>Belum ada jawaban yang salah.</p>";
     return;
   }
-  out += "<table class=\"figures\"><tr><th>Soal</th><th>Salah</th><th>Jawaban yang diberikan</th></tr>";
+  out += "<table class=\"figures missed\"><tr><th>Soal</th><th>Salah</th><th>Jawaban yang diberikan</th></tr>";
   for (std::size_t i = 0; i < child.Missed.size() && i < kMissedShown; ++i) {
     const TMissedFact& missed = child.Missed[i];
     std::vector<std::pair<std::uint32_t, std::string>> typed;
