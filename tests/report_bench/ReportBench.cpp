@@ -3,6 +3,7 @@
 // reading records with many damaged lines beside records without.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -36,6 +37,10 @@ const std::string& SchoolYearFile() {
   return path;
 }
 
+// The least time of the repetitions: the run least disturbed by the rest of
+// the machine.
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 TReportOptions ReportOptions() {
   TReportOptions options;
   options.Today = SchoolYear().LastDay;
@@ -64,7 +69,7 @@ void BM_ReportOfAMillionAnswers(benchmark::State& state) {
   }
   state.counters["report_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ReportOfAMillionAnswers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportOfAMillionAnswers)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The two parts of the above: reading the file, and making the page.
 void BM_ReadMillionAnswerFile(benchmark::State& state) {
