@@ -24,17 +24,25 @@ TRecordGenOptions SchoolYear() {
   return options;
 }
 
-// The year's record as a file, written once.
-const std::string& SchoolYearFile() {
-  static const std::string path = [] {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("report-bench-" + std::to_string(::getpid()) + ".csv")).string();
+// The year's record as a file, written once and removed when the program ends.
+class TSchoolYearFile {
+ public:
+  TSchoolYearFile()
+      : Path((std::filesystem::temp_directory_path() / ("report-bench-" + std::to_string(::getpid()) + ".csv"))
+                 .string()) {
     const std::string text = GenerateRecord(SchoolYear());
-    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::atexit([] { std::filesystem::remove(SchoolYearFile()); });
-    return file;
-  }();
-  return path;
+    std::ofstream(Path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  ~TSchoolYearFile() {
+    std::error_code ignored;  // a file already gone needs no removing
+    std::filesystem::remove(Path, ignored);
+  }
+  const std::string Path;
+};
+
+const std::string& SchoolYearFile() {
+  static const TSchoolYearFile file;
+  return file.Path;
 }
 
 // The least time of the repetitions: the run least disturbed by the rest of
