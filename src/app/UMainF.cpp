@@ -85,6 +85,9 @@ void TMainF::FormKeyDown(std::uint16_t& key, TShiftState) {
       Hide();
       GameF->ShowModal();
       break;
+    case VK_F2:
+      OpenReport();
+      break;
     case VK_ESCAPE:
       if (MessageDlg("Selesai bermain?", mtConfirmation, mbYesNo, 0) == mrYes) Close();
       break;
