@@ -216,7 +216,7 @@ TEST(AnswerRecord, F2WritesTheReportAndOpensItOrSaysWhyNot) {
     const auto run = folder.Run("type budi\nkey Enter\nkey F2\nms 300\n");
     setenv("PATH", savedPath.c_str(), 1);
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    EXPECT_TRUE(folder.Exists("LAPORAN.HTML"));
+    EXPECT_NE(ReadText(folder, "LAPORAN.HTML").find("SITI"), std::string::npos) << "the record's child";
     if (handler) {
       EXPECT_TRUE(run.Boxes.empty());
       for (int wait = 0; wait < 100 && !folder.Exists("opened"); ++wait) usleep(20000);
