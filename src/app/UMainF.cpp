@@ -175,3 +175,7 @@ void TMainQuizHost::PlaySound(const std::string& file) { Main.PlaySound(file); }
 void TMainQuizHost::StopMusic() { Main.StopMusic(); }
 
 TKidList& TMainQuizHost::Roster() { return *Main.Roster; }
+
+void TMainQuizHost::AnswerScored(const TScoredAnswer& answer) { Main.RecordAnswer(answer); }
+
+std::uint64_t TMainQuizHost::TickCount() { return Application->Backend().TickCount(); }

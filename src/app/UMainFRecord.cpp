@@ -54,7 +54,3 @@ void TMainF::OpenReport() {
   const HINSTANCE result = ShellExecute(Handle(), "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   if (result <= 32) throw Exception(ShellExecuteErrorText(result));
 }
-
-void TMainQuizHost::AnswerScored(const TScoredAnswer& answer) { Main.RecordAnswer(answer); }
-
-std::uint64_t TMainQuizHost::TickCount() { return Application->Backend().TickCount(); }
