@@ -4,8 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 #include "Classes.h"
+#include "LargeMemory.h"
+#include "SysUtils.h"
 #include "UTimeStamp.h"
 
 namespace {
@@ -34,29 +37,48 @@ bool AllDigits(std::string_view text) {
 
 bool IsRange(std::int32_t range) { return range == 10 || range == 100 || range == 1000 || range == 10000; }
 
-// The fields of one line as an answer, or false when one does not belong there.
-bool ToAnswer(const TFields& f, TAnswerRecord& answer) {
+// Whether the fields of one line make an answer (every field where it belongs).
+bool IsAnswer(const TFields& f, TAnswerRecord& numbers) {
   TTimeStamp stamp;
   if (f[0].empty() || f[0].size() > 128 || f[1].empty() || f[1].size() > 128 || f[3].empty() || f[3].size() > 256)
     return false;
   if (!ParseTimeStamp(f[2], stamp)) return false;
-  if (!ParseNumber(f[4], answer.Range) || !IsRange(answer.Range)) return false;
+  if (!ParseNumber(f[4], numbers.Range) || !IsRange(numbers.Range)) return false;
   if (f[5] != "x" && f[5] != ":") return false;
-  if (!ParseNumber(f[6], answer.First) || !ParseNumber(f[7], answer.Second) || !ParseNumber(f[8], answer.Expected))
+  if (!ParseNumber(f[6], numbers.First) || !ParseNumber(f[7], numbers.Second) || !ParseNumber(f[8], numbers.Expected))
     return false;
   if (f[9].size() > 9 || !AllDigits(f[9])) return false;
   if (f[10] != "0" && f[10] != "1") return false;
-  if (!ParseNumber(f[11], answer.Milliseconds)) return false;
-  if (f[12] != "line" && f[12] != "column") return false;
-  answer.Id.assign(f[0]);
+  if (!ParseNumber(f[11], numbers.Milliseconds)) return false;
+  return f[12] == "line" || f[12] == "column";
+}
+
+// Fills answer (its id set already) from the fields (IsAnswer said they make
+// one) and its numbers.
+void TakeAnswer(const TFields& f, const TAnswerRecord& numbers, TAnswerRecord& answer) {
   answer.Device.assign(f[1]);
   answer.Time.assign(f[2]);
   answer.Name.assign(f[3]);
+  answer.Range = numbers.Range;
   answer.IsDivision = f[5] == ":";
+  answer.First = numbers.First;
+  answer.Second = numbers.Second;
+  answer.Expected = numbers.Expected;
   answer.Typed.assign(f[9]);
   answer.Right = f[10] == "1";
+  answer.Milliseconds = numbers.Milliseconds;
   answer.Column = f[12] == "column";
-  return true;
+}
+
+// The first of ',', CR or LF in text[from, limit), or limit.
+std::size_t FieldEnd(std::string_view text, std::size_t from, std::size_t limit) {
+  const char* data = text.data();
+  while (from < limit) {
+    const char c = data[from];
+    if (c == ',' || c == '\n' || c == '\r') return from;
+    ++from;
+  }
+  return limit;
 }
 
 bool IsHeader(const TFields& fields) {
@@ -94,7 +116,7 @@ class TRecordParser {
   TFields Fields;
   std::size_t FieldsRead = 0;
   std::array<std::string, kFieldCount> Unquoted;  // quoted fields with doubled quotes
-  TAnswerRecord Answer;
+  TAnswerRecord Numbers;  // the numbers of the line being read
 };
 
 bool TRecordParser::SkipLine(std::string_view text, std::size_t from, std::size_t& pos) {
@@ -154,8 +176,7 @@ TRecordParser::TScan TRecordParser::ScanLine(std::string_view text, std::size_t&
       if (!closed) return final || cutByLimit ? TScan::Damaged : TScan::NeedMore;
       if (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n') return TScan::Damaged;
     } else {
-      const std::size_t end = text.substr(0, limit).find_first_of(",\r\n", pos);
-      const std::size_t stop = end == std::string_view::npos ? limit : end;
+      const std::size_t stop = FieldEnd(text, pos, limit);
       if (FieldsRead < kFieldCount) Fields[FieldsRead] = text.substr(pos, stop - pos);
       pos = stop;
     }
@@ -181,15 +202,11 @@ void TRecordParser::TakeLine() {
     return;
   }
   if (IsHeader(Fields)) return;
-  if (!ToAnswer(Fields, Answer)) {
+  if (!IsAnswer(Fields, Numbers)) {
     ++Into.Skipped;
     return;
   }
-  if (!Into.Ids.insert(Answer.Id).second) {
-    ++Into.Duplicates;
-    return;
-  }
-  Into.Lines.push_back(Answer);
+  if (TAnswerRecord* answer = Into.AddLine(Fields[0])) TakeAnswer(Fields, Numbers, *answer);
 }
 
 std::size_t TRecordParser::Parse(std::string_view text, bool final) {
@@ -217,15 +234,81 @@ std::size_t TRecordParser::Parse(std::string_view text, bool final) {
   return pos;
 }
 
+// Room for the lines of so many more bytes of record (a line takes some 90).
+void Reserve(TRecordSet& set, std::uint64_t bytes) {
+  set.Reserve(set.Lines.size() + static_cast<std::size_t>(bytes / 80));
+}
+
 }  // namespace
 
-void ReadRecordText(std::string_view text, TRecordSet& into) { TRecordParser(into).Parse(text, true); }
+namespace {
+
+std::uint64_t IdHash(std::string_view id) { return std::hash<std::string_view>()(id); }
+std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ULL; }
+std::size_t LineOf(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFULL); }
+
+}  // namespace
+
+std::size_t TRecordSet::SlotOf(std::string_view id, std::uint64_t hash) const {
+  const std::size_t mask = IdSlots.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(hash) & mask;
+  for (; IdSlots[slot] != 0; slot = (slot + 1) & mask)
+    if (Tag(IdSlots[slot]) == Tag(hash) && Lines[LineOf(IdSlots[slot]) - 1].Id == id) break;
+  return slot;
+}
+
+void TRecordSet::Rehash(std::size_t slots) {
+  std::vector<std::uint64_t> fresh;
+  fresh.reserve(slots);
+  AdviseLargeBlock(fresh.data(), slots * sizeof(std::uint64_t));
+  fresh.assign(slots, 0);
+  IdSlots.swap(fresh);
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    const std::uint64_t hash = IdHash(Lines[i].Id);
+    IdSlots[SlotOf(Lines[i].Id, hash)] = Tag(hash) | (i + 1);
+  }
+}
+
+void TRecordSet::Reserve(std::size_t lines) {
+  if (lines > Lines.capacity()) {
+    Lines.reserve(lines);
+    AdviseLargeBlock(Lines.data() + Lines.size(), (Lines.capacity() - Lines.size()) * sizeof(TAnswerRecord));
+  }
+  std::size_t slots = 16;
+  while (slots < 2 * lines) slots *= 2;
+  if (slots > IdSlots.size()) Rehash(slots);
+}
+
+bool TRecordSet::HasId(std::string_view id) const {
+  return !IdSlots.empty() && IdSlots[SlotOf(id, IdHash(id))] != 0;
+}
+
+TAnswerRecord* TRecordSet::AddLine(std::string_view id) {
+  if (2 * (Lines.size() + 1) > IdSlots.size()) Rehash(std::max<std::size_t>(16, 2 * IdSlots.size()));
+  const std::uint64_t hash = IdHash(id);
+  const std::size_t slot = SlotOf(id, hash);
+  if (IdSlots[slot] != 0) {
+    ++Duplicates;
+    return nullptr;
+  }
+  if (Lines.size() >= UINT32_MAX - 1) throw EOutOfMemory();
+  IdSlots[slot] = Tag(hash) | (Lines.size() + 1);
+  TAnswerRecord& line = Lines.emplace_back();
+  line.Id.assign(id);
+  return &line;
+}
+
+void ReadRecordText(std::string_view text, TRecordSet& into) {
+  Reserve(into, text.size());
+  TRecordParser(into).Parse(text, true);
+}
 
 TRecordSet ReadRecordFiles(const std::vector<std::string>& paths) {
   TRecordSet set;
   std::string buffer;
   for (const std::string& path : paths) {
     TFileStream file(path, TFileMode::OpenRead);
+    Reserve(set, static_cast<std::uint64_t>(file.Size()));
     TRecordParser parser(set);
     buffer.clear();
     for (bool end = false; !end;) {

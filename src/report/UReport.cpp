@@ -33,7 +33,9 @@ constexpr const char* kStyle =
     ".legend span{margin-right:4mm;white-space:nowrap}"
     ".legend b,.defs b[class]{display:inline-block;width:5mm;text-align:center;border:1px solid #888}"
     ".chart{width:100%;max-width:170mm;height:auto}"
-    "a{color:#004f7c}";
+    "a{color:#004f7c}"
+    // On paper a child's page fits one sheet.
+    "@media print{body{font-size:9pt;padding:0}.chart{max-width:135mm}h3{margin:2.5mm 0 1mm}.back{display:none}}";
 
 std::int32_t ChartEnd(const std::vector<TChildReport>& children, const std::string& today) {
   std::int32_t day = 0;

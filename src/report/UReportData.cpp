@@ -43,6 +43,7 @@ struct TGathering {
   std::vector<std::uint32_t> Times;
   std::array<std::vector<std::uint32_t>, kRanges.size()> RangeTimes;
   std::unordered_map<std::uint64_t, TMissedFact> Missed;
+  std::map<std::int32_t, TDayTally>::iterator LastDay = Report.Days.end();  // of the last answer
 
   void Add(const TAnswerRecord& answer, const TTimeStamp& stamp);
   TChildReport Finish();
@@ -58,7 +59,8 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
   r.Right += answer.Right;
   r.LastDay = std::max(r.LastDay, stamp.LocalDay);
   Times.push_back(answer.Milliseconds);
-  TDayTally& day = r.Days[stamp.LocalDay];
+  if (LastDay == r.Days.end() || LastDay->first != stamp.LocalDay) LastDay = r.Days.try_emplace(stamp.LocalDay).first;
+  TDayTally& day = LastDay->second;
   ++day.Answers;
   day.Right += answer.Right;
   if (const int range = RangeIndex(answer.Range); range >= 0) {
@@ -118,18 +120,25 @@ TFactState StateOf(const TFactTally& fact) {
 
 std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& records) {
   std::unordered_map<std::string, TGathering> children;
-  std::string key;
+  // A child's answers mostly follow one another: the last child found is
+  // tried first, by the name exactly as written.
+  const std::string* lastName = nullptr;
+  TGathering* last = nullptr;
   for (const TAnswerRecord& answer : records) {
     TTimeStamp stamp;
     if (!ParseTimeStamp(answer.Time, stamp)) continue;
-    key = UpperCase(answer.Name);
-    auto found = children.find(key);
-    if (found == children.end()) {
-      found = children.try_emplace(key).first;
-      found->second.Report.Key = key;
-      found->second.Report.LastDay = stamp.LocalDay;
+    if (last == nullptr || *lastName != answer.Name) {
+      std::string key = UpperCase(answer.Name);
+      auto found = children.find(key);
+      if (found == children.end()) {
+        found = children.try_emplace(key).first;
+        found->second.Report.Key = std::move(key);
+        found->second.Report.LastDay = stamp.LocalDay;
+      }
+      last = &found->second;
+      lastName = &answer.Name;
     }
-    found->second.Add(answer, stamp);
+    last->Add(answer, stamp);
   }
   std::vector<TChildReport> reports;
   reports.reserve(children.size());

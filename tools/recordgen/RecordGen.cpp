@@ -87,11 +87,16 @@ std::string TGenerator::WrongAnswer(const TQuestion& q) {
 }
 
 void TGenerator::Line(const TChild& child, std::int64_t localSeconds, const TQuestion& q, double progress) {
-  const bool hard = q.Range > 10 || std::max(q.Division ? q.Second : q.First, q.Division ? q.Expected : q.Second) >= 6;
-  const double chance = std::clamp(child.Ability + child.Progress * progress - (hard ? 0.2 : 0.0), 0.05, 0.98);
+  // The row and column of the fact in the grids: 1, 2, 5 and 10 come easily, 6 to 9 hard.
+  const std::int32_t row = q.Division ? q.Second : q.First, column = q.Division ? q.Expected : q.Second;
+  const auto easy = [](std::int32_t n) { return n == 1 || n == 2 || n == 5 || n == 10; };
+  const bool hard = q.Range > 10 || std::max(row, column) >= 6;
+  const double ease = q.Range == 10 && (easy(row) || easy(column)) ? 0.12 : hard ? -0.2 : 0.0;
+  const double chance = std::clamp(child.Ability + child.Progress * progress + ease, 0.05, 0.98);
   const bool right = Uniform(0, 1) < chance;
-  const double slow = (hard ? 1.6 : 1.0) * (q.Range / 10 > 1 ? std::log10(q.Range) : 1.0) * (1.3 - 0.5 * progress);
-  const auto ms = static_cast<std::uint32_t>(child.Pace * slow * std::exp(Uniform(-0.5, 0.7)));
+  const double slow = (ease > 0 ? 0.6 : hard ? 1.5 : 1.0) * (q.Range > 10 ? std::log10(q.Range) : 1.0) *
+                      (1.3 - 0.5 * progress);
+  const auto ms = static_cast<std::uint32_t>(child.Pace * slow * std::exp(Uniform(-0.5, 0.6)));
   const std::int32_t day = static_cast<std::int32_t>(localSeconds / 86400);
   const std::int32_t second = static_cast<std::int32_t>(localSeconds % 86400);
   const TCivilDate date = CivilFromDays(day);
@@ -133,7 +138,7 @@ std::string TGenerator::Run() {
     child.Ability = Uniform(0.6, 0.92);
     child.Progress = Uniform(0.05, 0.3);
     child.Activity = Uniform(0.3, 1.7);
-    child.Pace = Uniform(1500, 3200);
+    child.Pace = Uniform(1100, 2300);
     activity += child.Activity;
     children.push_back(child);
   }

@@ -2,7 +2,7 @@
 // report made from it (read back from the written file, as the game does).
 //   numbrina-recordgen --csv FILE [--html FILE] [--children N] [--answers N]
 //                      [--days N] [--last-day YYYY-MM-DD] [--seed N]
-//                      [--damaged PERCENT] [--first NAME]
+//                      [--damaged PERCENT] [--first NAME] [--place TEXT]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +25,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 int Usage() {
   std::cerr << "usage: numbrina-recordgen --csv FILE [--html FILE] [--children N] [--answers N] [--days N]\n"
-               "                          [--last-day YYYY-MM-DD] [--seed N] [--damaged PERCENT] [--first NAME]\n";
+               "                          [--last-day YYYY-MM-DD] [--seed N] [--damaged PERCENT] [--first NAME]\n"
+               "                          [--place TEXT]\n";
   return 2;
 }
 
@@ -33,7 +34,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   TRecordGenOptions options;
-  std::string csv, html, first;
+  std::string csv, html, first, place;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     else if (option == "--seed") options.Seed = std::strtoull(value.c_str(), nullptr, 10);
     else if (option == "--damaged") options.DamagedPercent = std::atoi(value.c_str());
     else if (option == "--first") first = value;
+    else if (option == "--place") place = value;
     else return Usage();
   }
   if (csv.empty() || options.Children < 1 || options.Days < 1) return Usage();
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
       const TRecordSet set = ReadRecordFiles({csv});
       TReportOptions report;
       report.Today = options.LastDay;
-      report.RecordPlace = csv;
+      report.RecordPlace = place.empty() ? csv : place;
       report.FirstChild = first;
       report.SkippedLines = set.Skipped;
       WriteFile(html, MakeReport(set.Lines, report));
