@@ -28,6 +28,9 @@ for bench in video_bench gfx_bench media_bench frame_bench report_bench; do
   run "$bench" "build/tests/$bench/$bench"
 done
 
+# Recording an answer into the record (budget < 1 ms, printed beside the time).
+run record_bench build/tests/record_bench/record_bench
+
 # Start-up and the game window on a display of their own.
 if command -v xvfb-run >/dev/null; then
   run window_bench xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/frame_bench/window_bench ||
