@@ -175,6 +175,12 @@ class Screens(PageTest):
             requestAnimationFrame(step);''')
         print('pacing: walking %.1f frames/s on a %.0f Hz refresh (60 expected on any rate)'
               % (walked, rate), flush=True)
+        cost = self.browser.execute_script("""
+            const started = performance.now();
+            for (let i = 0; i < 50; ++i) JSON.parse(Module.numbrinaState());
+            return (performance.now() - started) / 50;""")
+        print('budget: the words of the screen read every 400 ms, %.2f ms each (%.2f %% of the main thread)'
+              % (cost, cost / 400 * 100), flush=True)
         right = self.keys().ARROW_RIGHT
         self.walk_to_a_door(lambda: self.press(right))
         words = self.browser.find_element('id', 'words')
