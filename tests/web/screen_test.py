@@ -4,7 +4,8 @@ window filling laptops, tablets and phones (touch emulated), the tap targets
 at least 40 CSS px on touch screens, a name typed through the text field a
 touch screen's keyboard types into (composition included), the page hidden or
 losing the focus deactivating the game window, the words of the quiz in the
-aria-live region, and the frame rate while walking (printed).
+aria-live region, music the browser cannot decode giving the device error, and
+the frame rate while walking (printed).
 """
 import json
 import os
@@ -208,6 +209,30 @@ class Screens(PageTest):
             time.sleep(0.1)
         question, read = question_read_out()
         self.assertTrue(read, '%r in %r' % (question, words.get_attribute('textContent')))
+
+    def test_music_the_browser_cannot_decode_stops_the_scoring_with_the_device_error(self):
+        self.type_name_and_play('musik')
+        right = self.keys().ARROW_RIGHT
+        self.walk_to_a_door(lambda: self.press(right))
+        self.press(self.keys().ENTER)
+        self.wait_for('the layout menu after the intro', lambda s: s['game']['Quiz']['State'] == 1)
+        self.press('1')
+        state = self.wait_for('a question', lambda s: s['game']['Quiz']['State'] == 2)
+        score = state['roster']['players'][state['roster']['Current']]['Score']
+        # From now on the browser's decoder refuses every file, as it does a
+        # file in a format it lacks: the right answer's music is one.
+        self.browser.execute_script("""
+            const Context = window.AudioContext || window.webkitAudioContext;
+            Context.prototype.decodeAudioData = function (data, ok, failed) {
+              const error = new DOMException('Unable to decode audio data', 'EncodingError');
+              if (failed) setTimeout(() => failed(error), 0);
+              return Promise.reject(error);
+            };""")
+        self.press(str(state['game']['Quiz']['Expected']), self.keys().ENTER)
+        state = self.wait_for('the device error', lambda s: any('Benar.ogg' in b for b in s['boxes']))
+        self.assertIn('Cannot decode Benar.ogg', state['boxes'])
+        self.assertNotEqual(state['game']['Quiz']['State'], 4, 'no BENAR screen after the error')
+        self.assertEqual(state['roster']['players'][state['roster']['Current']]['Score'], score)
 
 if __name__ == '__main__':
     sys.exit(websupport.main(__doc__))
