@@ -85,7 +85,9 @@
     const NAMED = { Enter: 13, Escape: 27, Tab: 9, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
                     ArrowDown: 40, Home: 36, End: 35, Delete: 46 };
     const named = (e, down) => {
-      if (e.isComposing || e.keyCode === 229 || !Module.calledRun) return;
+      // Keys pressed while a word is being composed belong to the
+      // composition; Enter still ends the name.
+      if (!Module.calledRun || (e.key !== 'Enter' && (e.isComposing || e.keyCode === 229))) return;
       let code = NAMED[e.key];
       if (!code && e.key === 'Backspace' && field.value === '') code = 8;
       if (!code) return;
