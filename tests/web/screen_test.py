@@ -43,6 +43,11 @@ class Screens(PageTest):
             return { left: box.left + (left - view.left) * scale, top: box.top + (top - view.top) * scale,
                      width: width * scale, height: height * scale };''', left, top, width, height)
 
+    def click_at(self, x, y):
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.browser.execute_cdp_cmd('Input.dispatchMouseEvent', {
+                'type': kind, 'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
+
     def type_name_and_play(self, name):
         self.open_page()
         self.wait_for('the name entry', lambda s: s['active'] == 'LoginF')
@@ -97,7 +102,10 @@ class Screens(PageTest):
                     for right, bottom in ((k[2], k[3]) for k in keys):
                         self.assertLessEqual(right, width + 0.5)
                         self.assertLessEqual(bottom, height + 0.5)
-                self.press(self.keys().ESCAPE)  # No: the game goes on
+                # A click on "No", where it is shown, reaches that button of the game.
+                no = buttons[[b['caption'].replace('&', '') for b in dialog['buttons']].index('No')]
+                self.click_at(no['left'] + no['width'] / 2, no['top'] + no['height'] / 2)
+                self.wait_for('the dialog answered', lambda s: s['windows']['Dialog'] is None and s['active'] == 'MainF')
         print('screen       touch  game window share  smallest key  smallest dialog button (CSS px)')
         for width, height, touch, share, key, button in rows:
             print('%4d x %-4d  %-5s  %5.0f %%            %-12s  %.0f' % (
