@@ -124,6 +124,7 @@ class Screens(PageTest):
         self.assertTrue(self.browser.execute_script('return document.activeElement.id === "typing"'))
         field.send_keys('bux')
         self.wait_for('the typed letters', lambda s: s['login']['Edit1'].upper() == 'BUX')
+        self.artifact('screen-390x844-name-entry.png')
         # A keyboard that composes rewrites the word being typed ("bux" to "budi").
         self.browser.execute_script('''
             const field = document.getElementById('typing');
