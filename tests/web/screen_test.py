@@ -239,7 +239,7 @@ class Screens(PageTest):
             };""")
         self.press(str(state['game']['Quiz']['Expected']), self.keys().ENTER)
         state = self.wait_for('the device error', lambda s: any('Benar.ogg' in b for b in s['boxes']))
-        self.assertIn('Cannot decode Benar.ogg', state['boxes'])
+        self.assertIn('Cannot decode Benar.ogg: Unable to decode audio data', state['boxes'])
         self.assertNotEqual(state['game']['Quiz']['State'], 4, 'no BENAR screen after the error')
         self.assertEqual(state['roster']['players'][state['roster']['Current']]['Score'], score)
 

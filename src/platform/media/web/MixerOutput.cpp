@@ -125,16 +125,24 @@ EM_ASYNC_JS(int, numbrina_audio_load, (int voice, const std::uint8_t* bytes, int
     var timer = setTimeout(function() { resolve(1); }, 5000);
     var settle = function(result) { clearTimeout(timer); resolve(result); };
     try {
-      var promise = audio.context.decodeAudioData(data, function(buffer) { ready(buffer); settle(1); },
-                                                  function() { settle(0); });
-      if (promise && promise.catch) promise.catch(function() { settle(0); });
+      var refused = function(error) {
+        audio.lastError = String((error && error.message) || error || '');
+        settle(0);
+      };
+      var promise = audio.context.decodeAudioData(data, function(buffer) { ready(buffer); settle(1); }, refused);
+      if (promise && promise.catch) promise.catch(refused);
     } catch (e) {
-      settle(0);
+      refused(e);
     }
   });
   if (!decoded) delete audio.voices[voice];
   else if (!v.ready) ready(null);
   return decoded;
+});
+
+// The browser's words for the last file its decoder refused.
+EM_JS(void, numbrina_audio_error_text, (char* buffer, int size), {
+  stringToUTF8(Module.numbrinaAudio.lastError || '', buffer, size);
 });
 
 // Hands decoded 16-bit samples (channels interleaved) to the browser.
@@ -246,8 +254,10 @@ double WaveSeconds(const std::vector<std::uint8_t>& b, const std::string& fileNa
 // The browser's decoder refusing a file is the device error the native
 // mixer raises for a file it cannot load.
 void LoadInBrowser(int voice, const std::vector<std::uint8_t>& b, double seconds, const std::string& fileName) {
-  if (!numbrina_audio_load(voice, b.data(), static_cast<int>(b.size()), seconds))
-    throw EMCIDeviceError("Cannot decode " + fileName);
+  if (numbrina_audio_load(voice, b.data(), static_cast<int>(b.size()), seconds)) return;
+  std::array<char, 256> text{};
+  numbrina_audio_error_text(text.data(), static_cast<int>(text.size()));
+  throw EMCIDeviceError("Cannot decode " + fileName + (text[0] ? std::string(": ") + text.data() : std::string()));
 }
 
 // Checks an Ogg Vorbis file and gives its length; a browser that cannot
