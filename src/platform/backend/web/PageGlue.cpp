@@ -69,6 +69,10 @@ EM_JS(int, numbrina_text_field_focused, (), {
   return Module.numbrinaTextField && document.activeElement === Module.numbrinaTextField ? 1 : 0;
 });
 
+EM_JS(int, numbrina_page_hidden, (), {
+  return document.visibilityState === 'hidden' ? 1 : 0;
+});
+
 EM_JS(int, numbrina_touch_screen, (), {
   return Module.numbrinaTouch ? 1 : 0;
 });

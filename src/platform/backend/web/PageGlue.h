@@ -31,6 +31,8 @@ void numbrina_end_notice();
 void numbrina_text_area(int left, int top, int width, int height);
 // True while the page's text field has the focus: it takes the keys itself.
 int numbrina_text_field_focused();
+// True when the page is hidden (opened in a background tab).
+int numbrina_page_hidden();
 // True when the page runs on a touch screen.
 int numbrina_touch_screen();
 }

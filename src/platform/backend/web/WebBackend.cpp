@@ -121,6 +121,9 @@ EM_BOOL OnAnimationFrame(double, void*) {
 TWebBackend::TWebBackend() {
   if (Current) throw Exception("The page has one web backend only");
   Current = this;
+  // A page opened in a background tab starts away: its windows take the
+  // focus when it is shown.
+  Away = numbrina_page_hidden() != 0;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, OnMouse);
