@@ -2,7 +2,8 @@
 // (so a new build is used as soon as it is online) and falls back to the copy
 // kept from the last visit.
 const CACHE = 'numbrina';
-const SITE = ['./', 'index.html', 'record.js', 'numbrina.js', 'numbrina.wasm', 'numbrina.data',
+const SITE = ['./', 'index.html', 'record.js', 'screen.js', 'screen.css', 'numbrina.js', 'numbrina.wasm',
+              'numbrina.data',
               'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
