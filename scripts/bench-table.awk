@@ -44,6 +44,13 @@ function limitRow(label, name, limitMs,    m, l) {
     printf "| … of which the program's own processor time | %.1f ms | | | | | |\n", processorMedian[name]
 }
 
+# A row of a processor share, in percent of one core, with its limit.
+function shareRow(label, name, limitPercent,    m, l) {
+  m = shareMedian[name]; l = shareLeast[name]
+  if (m == "") return
+  printf "| %s | %.2f %% | %.2f %% | < %g %% of a core | — | — | %s |\n", label, m, l, limitPercent, verdict(m < limitPercent, l < limitPercent)
+}
+
 function verdict(byMedian, byLeast) {
   return byMedian ? "met" : byLeast ? "least only" : "NOT MET"
 }
@@ -51,9 +58,12 @@ function verdict(byMedian, byLeast) {
 FNR == 1 { csv = 0 }
 /^name,/ {
   csv = 1
-  processorColumn = 0
+  processorColumn = 0; shareColumn = 0
   n = split($0, header, ",")
-  for (i = 1; i <= n; i++) if (header[i] == "\"processor_ms\"" || header[i] == "processor_ms") processorColumn = i
+  for (i = 1; i <= n; i++) {
+    if (header[i] == "\"processor_ms\"" || header[i] == "processor_ms") processorColumn = i
+    if (header[i] == "\"share_percent\"" || header[i] == "share_percent") shareColumn = i
+  }
   next
 }
 csv && /^"/ {
@@ -67,6 +77,10 @@ csv && /^"/ {
   if (aggregate == "median") median[name] = value
   if (aggregate == "min") least[name] = value
   if (processorColumn && aggregate == "median") processorMedian[name] = field[processorColumn]
+  if (shareColumn && field[shareColumn] != "") {
+    if (aggregate == "median") shareMedian[name] = field[shareColumn]
+    if (aggregate == "min") shareLeast[name] = field[shareColumn]
+  }
   next
 }
 /^peer SDL2 walk frame:/ { walk[++walks] = $5; next }
@@ -91,6 +105,7 @@ END {
            median["BM_MemcpyDestinationBytes408x345"], least["BM_MemcpyDestinationBytes408x345"], 3)
   limitRow("start-up to the name entry shown (Xvfb)", "BM_StartUpToNameEntry", 300)
   limitRow("Enter on the main screen to the game window's first frame (Xvfb)", "BM_OpenGameWindow", 100)
+  shareRow("standing still at a door, bubble up, 5 s (Xvfb, scale 2): share of a core", "BM_StandingStillShare", 1)
   printf "| reference: walk frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerWalkMed), shown(peerWalkMin)
   printf "| reference: HEBAT frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerHebatMed), shown(peerHebatMin)
   printf "| reference: memcpy of one 408 × 345 frame | %s | %s | | | | |\n", shown(peerCopyMed), shown(peerCopyMin)

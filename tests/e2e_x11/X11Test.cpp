@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -55,18 +53,6 @@ class TChild {
     return error == 0;
   }
   bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
-  // Processor time (user and system) the process has used so far, in seconds.
-  double ProcessorSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command's name in parentheses; utime and stime are the 14th and 15th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-      if (i >= 14) ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
   void Stop() {
     if (Pid <= 0) return;
     kill(Pid, SIGTERM);
@@ -236,40 +222,6 @@ TEST_F(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves)
   EXPECT_FALSE(Game.Running()) << "Enter in the box did not end the game";
   Game.Stop();
   EXPECT_TRUE(Folder.Exists("KIDKB.DAT")) << "the roster was not saved";
-}
-
-TEST_F(RealDisplay, StandingStillInWalkModeCostsAlmostNoProcessorTime) {
-  // The scale the player gets by default on this screen.
-  ASSERT_TRUE(StartGame());
-  const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  // At the default scale the windows are twice their size, centred as ever.
-  const int scale = 2;
-  const int loginLeft = (DesktopWidth - 314 * scale) / 2, loginTop = (DesktopHeight - 353 * scale) / 2;
-  const int mainLeft = (DesktopWidth - 408 * scale) / 2 + 4 * scale, mainTop = (DesktopHeight - 328 * scale) / 2 + 24 * scale;
-  TScreen screen(Display, Folder.File("screen.png").string());
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(loginLeft + 150 * scale, loginTop + 260 * scale), e2e::LogoColor);
-  })) << "no name entry on " << Folder.File("screen.png");
-  ASSERT_EQ(Keys("type --delay 30 budi"), 0);
-  ASSERT_EQ(Keys("key --delay 30 Return"), 0);
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
-  })) << "no main screen on " << Folder.File("screen.png");
-  ASSERT_EQ(Keys("key Return"), 0);  // into the game window, over the main screen
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return !Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
-  })) << "no game window on " << Folder.File("screen.png");
-  pause(1000);
-  ASSERT_EQ(Keys("key --delay 40 --repeat 54 Right"), 0);  // to the first door: the bubble comes up
-  pause(1000);
-  ASSERT_TRUE(Game.Running()) << "the game ended early";
-
-  const double before = Game.ProcessorSeconds();
-  pause(5000);
-  const double share = (Game.ProcessorSeconds() - before) / 5.0;
-  std::printf("walk mode standing with the bubble: %.1f %% of a core\n", share * 100);
-  // The goal is below 2 %; only a share far past it is a fault.
-  EXPECT_LT(share, 0.10);
 }
 
 // The X server's classic grey weave on the root window, so that a black

@@ -2,7 +2,9 @@
 // A backend in front of the SDL one that plays the part of the person at the
 // keyboard and notes when windows first show their pixels: it enters a name
 // when the name entry is shown, presses Enter on the main screen, and halts
-// the program once the moment a run looks for has come.
+// the program once the moment a run looks for has come. Standing still, it
+// also walks the child to the first door and notes the moments around a
+// stretch of the child standing there.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -12,9 +14,14 @@
 class TScriptedBackend : public TBackend {
  public:
   using TClock = std::chrono::steady_clock;
-  // What a run looks for: the name entry on the screen, or the first frame of
-  // the game window after Enter on the main screen.
-  enum class TGoal { NameEntry, GameWindow };
+  // What a run looks for: the name entry on the screen, the first frame of
+  // the game window after Enter on the main screen, or the end of a stretch
+  // of standing still at the first door.
+  enum class TGoal { NameEntry, GameWindow, StandStill };
+  // Standing still: the wait at the door before the stretch starts, and the
+  // stretch measured.
+  static constexpr std::chrono::seconds kSettle{1};
+  static constexpr std::chrono::seconds kStandStretch{5};
 
   TScriptedBackend(TBackend& real, TGoal goal) : Real(real), Goal(goal) {}
 
@@ -29,6 +36,8 @@ class TScriptedBackend : public TBackend {
   TMoment NameEntryShown;
   TMoment EnterOnMainScreen;
   TMoment GameWindowShown;
+  TMoment StandingFrom;
+  TMoment StandingUntil;
 
   TBackendWindow CreateWindow(const TWindowOptions& options) override { return Real.CreateWindow(options); }
   void DestroyWindow(TBackendWindow window) override { Real.DestroyWindow(window); }
@@ -64,11 +73,15 @@ class TScriptedBackend : public TBackend {
   void PressEnter(TBackendWindow window);
   // Halts the run once it has taken too long.
   void CheckTime();
+  // Standing still: walks to the door once the game window shows, and notes
+  // the stretch's moments as they come.
+  void FollowStanding();
 
   TBackend& Real;
   TGoal Goal;
   bool NameEntered = false;
   bool Halted = false;
   TClock::time_point Started = TClock::now();
+  TClock::time_point AtDoor{};
   std::deque<TBackendEvent> Injected;
 };
