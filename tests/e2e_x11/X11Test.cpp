@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -52,9 +54,24 @@ class TChild {
     if (error != 0) Pid = 0;
     return error == 0;
   }
-  bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+  bool Running() {
+    if (Pid <= 0 || Ended) return false;
+    if (waitpid(Pid, &Status, WNOHANG) == 0) return true;
+    Ended = true;
+    return false;
+  }
+  // Waits up to the time given for the process to end by itself; true when it did.
+  bool EndsWithin(std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      if (!Running()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !Running();
+  }
+  // How an ended process ended: its exit status, or 128 + the signal that ended it.
+  int ExitStatus() const { return WIFSIGNALED(Status) ? 128 + WTERMSIG(Status) : WEXITSTATUS(Status); }
   void Stop() {
-    if (Pid <= 0) return;
+    if (Pid <= 0 || Ended) return;
     kill(Pid, SIGTERM);
     for (int i = 0; i < 50 && waitpid(Pid, nullptr, WNOHANG) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -62,11 +79,13 @@ class TChild {
       kill(Pid, SIGKILL);
       waitpid(Pid, nullptr, 0);
     }
-    Pid = 0;
+    Ended = true;
   }
 
  private:
   pid_t Pid = 0;
+  bool Ended = false;
+  int Status = 0;
 };
 
 // This process's environment without the names given, plus the extra entries.
@@ -117,7 +136,7 @@ class TScreen {
  public:
   TScreen(std::string display, std::string file) : Display(std::move(display)), File(std::move(file)) {}
   template <class Check>
-  bool WaitFor(const TChild& game, Check check) {
+  bool WaitFor(TChild& game, Check check) {
     for (int attempt = 0; attempt < 40 && game.Running(); ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       const std::string command = "xwd -root -silent -display " + Display + " | convert xwd:- '" + File + "' 2>/dev/null";
@@ -221,6 +240,65 @@ TEST_F(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves)
   for (int i = 0; i < 100 && Game.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(Game.Running()) << "Enter in the box did not end the game";
   Game.Stop();
+  EXPECT_TRUE(Folder.Exists("KIDKB.DAT")) << "the roster was not saved";
+}
+
+// The game's own data with short door and answer tunes: the audio thread
+// hands the main thread a notice every few steps, while windows and boxes come
+// and go. The program's wake-ups must never reach a window that is being
+// destroyed (a fatal X error that used to end the game, the session lost).
+TEST_F(RealDisplay, NoticesFromTheAudioThreadWhileWindowsComeAndGoEndNothing) {
+  if (std::system("command -v oggenc >/dev/null") != 0) GTEST_SKIP() << "oggenc is missing";
+  for (const auto& file : std::filesystem::directory_iterator(NUMBRINA_GAME_DIR))
+    std::filesystem::copy_file(file.path(), Folder.File(file.path().filename().string()),
+                               std::filesystem::copy_options::overwrite_existing);
+  // Lines 1 to 6 of the song list: the doors' tunes and the answers' tunes.
+  Folder.Write("short.wav", e2e::ToneWav(0.15));
+  const std::vector<std::uint8_t> list = Folder.Read("SongList.txt");
+  std::istringstream songs(std::string(list.begin(), list.end()));
+  std::string song;
+  for (int line = 0; line <= 6 && std::getline(songs, song); ++line) {
+    if (line == 0) continue;
+    if (!song.empty() && song.back() == '\r') song.pop_back();
+    const std::string encode = "oggenc -Q -o '" + Folder.File(song).string() + "' '" + Folder.File("short.wav").string() + "'";
+    ASSERT_EQ(std::system(encode.c_str()), 0) << song;
+  }
+  ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
+  TScreen screen(Display, Folder.File("screen.png").string());
+  const int centreX = DesktopWidth / 2, centreY = DesktopHeight / 2;
+  const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
+  // The name entry's black frame; the main screen's score table at the centre, no box over it.
+  const auto nameEntry = [&](const TPixelImage& s) { return s.At(loginLeft, loginTop + 190) == ColorToPixel(clBlack); };
+  const auto mainScreen = [&](const TPixelImage& s) { return !nameEntry(s) && Near(s.At(centreX, centreY), clWhite); };
+  ASSERT_TRUE(screen.WaitFor(Game, nameEntry)) << "no name entry on " << Folder.File("screen.png");
+  ASSERT_EQ(Keys("type --delay 30 budi"), 0);
+  ASSERT_EQ(Keys("key --delay 30 Return"), 0);
+  ASSERT_TRUE(screen.WaitFor(Game, mainScreen)) << "no main screen on " << Folder.File("screen.png");
+
+  // Into the game window, past the first door, back to the main screen and
+  // twelve times the question whether to end, answered No (Esc) at once.
+  // Into the game window past the first door, back to the main screen, and
+  // twelve times the question whether to end the game, answered No (Esc).
+  std::string round = "key Return sleep 1 key --delay 20 --repeat 41 Right key Escape sleep 0.6";
+  for (int box = 0; box < 12; ++box) round += " key Escape sleep 0.1 key Escape sleep 0.1";
+  for (int i = 0; i < 4 && Game.Running(); ++i) {
+    ASSERT_EQ(Keys(round), 0);
+    // A key that came before its window would leave a box open.
+    if (!screen.WaitFor(Game, mainScreen) && Game.Running()) {
+      ASSERT_EQ(Keys("key Escape"), 0);
+    }
+  }
+  if (!Game.Running()) {
+    const std::vector<std::uint8_t> log = Folder.Read("game.log");
+    FAIL() << "the game ended in the loop, status " << Game.ExitStatus() << ": " << std::string(log.begin(), log.end());
+  }
+  // It still ends as ever: Esc, then Yes.
+  ASSERT_TRUE(screen.WaitFor(Game, mainScreen));
+  ASSERT_EQ(Keys("key Escape"), 0);
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) { return Near(s.At(centreX, centreY), clBtnFace); }));
+  ASSERT_EQ(Keys("key Return"), 0);
+  ASSERT_TRUE(Game.EndsWithin(std::chrono::seconds(5)));
+  EXPECT_EQ(Game.ExitStatus(), 0);
   EXPECT_TRUE(Folder.Exists("KIDKB.DAT")) << "the roster was not saved";
 }
 

@@ -4,7 +4,18 @@
 // with the game's own.
 #include <SDL.h>
 
+struct _XDisplay;  // Xlib's Display
+
 // Whether the X server lets OpenGL reach a GPU (DRI3, or the older DRI2);
 // without either Mesa emulates OpenGL on the processor. True when the
 // window is not on an X server.
 bool X11DisplayOffersGpu(SDL_Window* window);
+
+// The connection to the X server the window is on; null when it is not on one.
+_XDisplay* X11ConnectionOf(SDL_Window* window);
+
+// Main thread: sends what the program asked of the server, then waits until
+// the server has sent something (or had already), wakeFd is readable, or
+// timeoutMs milliseconds passed (-1: no limit). Returns early when a signal
+// interrupts the wait.
+void X11WaitForInput(_XDisplay* display, int wakeFd, int timeoutMs);
