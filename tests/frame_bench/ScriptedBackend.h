@@ -52,6 +52,10 @@ class TScriptedBackend : public TBackend {
   void SetCursor(TBackendWindow window, TCursorShape shape) override { Real.SetCursor(window, shape); }
   void FocusWindow(TBackendWindow window) override { Real.FocusWindow(window); }
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentUnchanged(TBackendWindow window) override {
+    Real.PresentUnchanged(window);
+    FollowStanding();
+  }
   TPoint DesktopSize() override { return Real.DesktopSize(); }
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;

@@ -61,6 +61,7 @@ class TSdlBackend : public TBackend {
   void SetCursor(TBackendWindow window, TCursorShape shape) override;
   void FocusWindow(TBackendWindow window) override;
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentUnchanged(TBackendWindow window) override;
   TPoint DesktopSize() override;
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
@@ -359,6 +360,11 @@ void TSdlBackend::Present(TBackendWindow window, const TPixelImage& client, bool
     if (unchanged) return;
   }
   Redraw(*w);
+}
+
+void TSdlBackend::PresentUnchanged(TBackendWindow window) {
+  TWindow* w = Find(window);
+  if (w && w->Visible && w->Presenter) PaceFrame(*w);
 }
 
 // --- Input -------------------------------------------------------------------

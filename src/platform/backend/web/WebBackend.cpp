@@ -110,6 +110,7 @@ class TWebBackend : public TBackend {
   void SetCursor(TBackendWindow window, TCursorShape shape) override;
   void FocusWindow(TBackendWindow window) override;
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentUnchanged(TBackendWindow window) override;
   TPoint DesktopSize() override { return {DesktopWidth, DesktopHeight}; }
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
@@ -274,6 +275,12 @@ void TWebBackend::Present(TBackendWindow window, const TPixelImage& client, bool
   } else {
     RequestDrawing();
   }
+}
+
+void TWebBackend::PresentUnchanged(TBackendWindow window) {
+  const TDesktop::TWindow* w = Desktop.Find(window);
+  // The frame's turn: the browser's next frame, as for a paced presentation.
+  if (w && w->Visible) TimedWait(numbrina_wait_for_frame);
 }
 
 void TWebBackend::RequestDrawing() {
