@@ -94,6 +94,7 @@ END {
   print "| what | median | least | goal | ratio (median) | ratio (least) | goal met |"
   print "|---|---|---|---|---|---|---|"
   ratioRow("walk-mode frame (walking at a door, seam in view, bubble)", "BM_WalkFrame", "reference walk", peerWalkMed, peerWalkMin, 0.5)
+  ratioRow("walk-mode frame on the display (Xvfb, scale 2, presented; a step every frame)", "BM_WalkFrameOnDisplay", "reference walk", peerWalkMed, peerWalkMin, 0.5)
   ratioRow("quiz intro frame (opening step)", "BM_QuizIntroFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
   ratioRow("menu frame", "BM_QuizMenuFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
   ratioRow("line question frame", "BM_LineQuestionFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)

@@ -55,8 +55,30 @@ void TScriptedBackend::Present(TBackendWindow window, const TPixelImage& client,
   FollowStanding();
 }
 
+void TScriptedBackend::FollowWalking() {
+  const int frame = GameF->FramesRendered();
+  if (!StandingFrom.Reached() && frame >= kWalkSettleFrames) {
+    StandingFrom = TMoment::Now();
+    StretchFirstFrame = frame;
+  } else if (StandingFrom.Reached() && frame - StretchFirstFrame >= kWalkStretchFrames) {
+    StandingUntil = TMoment::Now();
+    Halted = true;
+    return;
+  }
+  if (Injected.empty() && frame != StepFrame) {
+    StepFrame = frame;
+    Inject(TEventKind::KeyDown, GameF->BackendWindow(), VK_RIGHT, 0);
+    Inject(TEventKind::KeyUp, GameF->BackendWindow(), VK_RIGHT, 0);
+  }
+}
+
 void TScriptedBackend::FollowStanding() {
-  if (Goal != TGoal::StandStill || !GameWindowShown.Reached() || Halted) return;
+  if (!GameWindowShown.Reached() || Halted) return;
+  if (Goal == TGoal::Walk) {
+    FollowWalking();
+    return;
+  }
+  if (Goal != TGoal::StandStill) return;
   const TClock::time_point now = TClock::now();
   if (AtDoor == TClock::time_point{}) {
     // Ten pixels a step: the first door is 54 steps to the right.

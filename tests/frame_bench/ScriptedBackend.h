@@ -4,7 +4,8 @@
 // when the name entry is shown, presses Enter on the main screen, and halts
 // the program once the moment a run looks for has come. Standing still, it
 // also walks the child to the first door and notes the moments around a
-// stretch of the child standing there.
+// stretch of the child standing there; walking, it presses Right once a frame
+// and notes the moments around a stretch of walking frames.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -16,12 +17,15 @@ class TScriptedBackend : public TBackend {
   using TClock = std::chrono::steady_clock;
   // What a run looks for: the name entry on the screen, the first frame of
   // the game window after Enter on the main screen, or the end of a stretch
-  // of standing still at the first door.
-  enum class TGoal { NameEntry, GameWindow, StandStill };
+  // of standing still at the first door, or the end of a stretch of walking.
+  enum class TGoal { NameEntry, GameWindow, StandStill, Walk };
   // Standing still: the wait at the door before the stretch starts, and the
   // stretch measured.
   static constexpr std::chrono::seconds kSettle{1};
   static constexpr std::chrono::seconds kStandStretch{5};
+  // Walking: frames before the stretch starts, and the frames measured.
+  static constexpr int kWalkSettleFrames = 30;
+  static constexpr int kWalkStretchFrames = 300;
 
   TScriptedBackend(TBackend& real, TGoal goal) : Real(real), Goal(goal) {}
 
@@ -78,8 +82,10 @@ class TScriptedBackend : public TBackend {
   // Halts the run once it has taken too long.
   void CheckTime();
   // Standing still: walks to the door once the game window shows, and notes
-  // the stretch's moments as they come.
+  // the stretch's moments as they come. Walking: see FollowWalking.
   void FollowStanding();
+  // A step right for every frame, and the stretch's moments.
+  void FollowWalking();
 
   TBackend& Real;
   TGoal Goal;
@@ -87,5 +93,7 @@ class TScriptedBackend : public TBackend {
   bool Halted = false;
   TClock::time_point Started = TClock::now();
   TClock::time_point AtDoor{};
+  int StepFrame = -1;       // the frame of the last step pressed
+  int StretchFirstFrame = 0;
   std::deque<TBackendEvent> Injected;
 };

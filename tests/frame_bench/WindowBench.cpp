@@ -6,7 +6,11 @@
 //   start-up: from starting the process to the name entry on the screen;
 //   opening:  from Enter on the main screen to the game window's first frame;
 //   standing: the share of a core the program takes while the child stands
-//             at the first door, the bubble up, for five seconds.
+//             at the first door, the bubble up, for five seconds;
+//   walking:  the program's processor time for one walk-mode frame on the
+//             display, a step every frame: the path the real program takes,
+//             presentation included (the frame benchmark's walk frame is
+//             headless).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -57,6 +61,7 @@ int RunChild(const std::string& goal) {
     TDDrawDisplay::Instance().SetDesktopSize(desktop.X, desktop.Y);
     const auto aim = goal == "open"    ? TScriptedBackend::TGoal::GameWindow
                      : goal == "stand" ? TScriptedBackend::TGoal::StandStill
+                     : goal == "walk"  ? TScriptedBackend::TGoal::Walk
                                        : TScriptedBackend::TGoal::NameEntry;
     TScriptedBackend backend(*sdl, aim);
     {
@@ -180,6 +185,21 @@ void BM_StandingStillShare(benchmark::State& state) {
   state.counters["share_percent"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StandingStillShare)->ComputeStatistics("min", Least)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Processor time per frame of a stretch of walking frames; the iteration's
+// time is that.
+void BM_WalkFrameOnDisplay(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto times = StartChild("walk");
+    if (!times || times->StandingUntil == 0) {
+      state.SkipWithError("the child did not walk (is a display running?)");
+      return;
+    }
+    const auto processor = static_cast<double>(times->StandingUntilProcessor - times->StandingFromProcessor);
+    state.SetIterationTime(processor / 1e9 / TScriptedBackend::kWalkStretchFrames);
+  }
+}
+BENCHMARK(BM_WalkFrameOnDisplay)->ComputeStatistics("min", Least)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 }  // namespace
 
