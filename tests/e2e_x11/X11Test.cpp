@@ -58,6 +58,8 @@ class TChild {
     for (int signal : {SIGINT, SIGHUP, SIGTERM}) sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    Ended = false;
+    Status = 0;
     const int error = posix_spawn(&Pid, args[0].c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
