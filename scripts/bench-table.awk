@@ -119,7 +119,8 @@ END {
     printf "| reading a record, every line good | %.0f MB/s | | | | | |\n", good / 1e6
     printf "| reading a record, half its lines damaged | %.0f MB/s | | ≥ 1 × good lines' speed | %.2f | — | %s |\n", damaged / 1e6, damaged / good, verdict(damaged >= good, 0)
   }
-  shareRow("standing still at a door, bubble up, 5 s (Xvfb, scale 2): share of a core", "BM_StandingStillShare", 1)
+  shareRow("standing still where the game window opens, 5 s (Xvfb, scale 2): share of a core", "BM_StandingStillAtStartShare", 1)
+  shareRow("standing still at a door, bubble up, its music playing, 5 s (Xvfb, scale 2): share of a core", "BM_StandingStillShare", 1)
   printf "| reference: walk frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerWalkMed), shown(peerWalkMin)
   printf "| reference: HEBAT frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerHebatMed), shown(peerHebatMin)
   printf "| reference: memcpy of one 408 × 345 frame | %s | %s | | | | |\n", shown(peerCopyMed), shown(peerCopyMin)

@@ -78,12 +78,13 @@ void TScriptedBackend::FollowStanding() {
     FollowWalking();
     return;
   }
-  if (Goal != TGoal::StandStill) return;
+  if (Goal != TGoal::StandStill && Goal != TGoal::StandAtStart) return;
   const TClock::time_point now = TClock::now();
   if (AtDoor == TClock::time_point{}) {
     // Ten pixels a step: the first door is 54 steps to the right.
     AtDoor = now;
-    for (int step = 0; step < 54; ++step) {
+    const int steps = Goal == TGoal::StandStill ? 54 : 0;
+    for (int step = 0; step < steps; ++step) {
       Inject(TEventKind::KeyDown, GameF->BackendWindow(), VK_RIGHT, 0);
       Inject(TEventKind::KeyUp, GameF->BackendWindow(), VK_RIGHT, 0);
     }

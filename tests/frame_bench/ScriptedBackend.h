@@ -16,11 +16,12 @@ class TScriptedBackend : public TBackend {
  public:
   using TClock = std::chrono::steady_clock;
   // What a run looks for: the name entry on the screen, the first frame of
-  // the game window after Enter on the main screen, or the end of a stretch
-  // of standing still at the first door, or the end of a stretch of walking.
-  enum class TGoal { NameEntry, GameWindow, StandStill, Walk };
-  // Standing still: the wait at the door before the stretch starts, and the
-  // stretch measured.
+  // the game window after Enter on the main screen, the end of a stretch of
+  // standing still at the first door (its music playing) or where the game
+  // window opens (no door, no music), or the end of a stretch of walking.
+  enum class TGoal { NameEntry, GameWindow, StandStill, StandAtStart, Walk };
+  // Standing still: the wait before the stretch starts, and the stretch
+  // measured.
   static constexpr std::chrono::seconds kSettle{1};
   static constexpr std::chrono::seconds kStandStretch{5};
   // Walking: frames before the stretch starts, and the frames measured.

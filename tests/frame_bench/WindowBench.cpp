@@ -61,6 +61,7 @@ int RunChild(const std::string& goal) {
     TDDrawDisplay::Instance().SetDesktopSize(desktop.X, desktop.Y);
     const auto aim = goal == "open"    ? TScriptedBackend::TGoal::GameWindow
                      : goal == "stand" ? TScriptedBackend::TGoal::StandStill
+                     : goal == "stand-start" ? TScriptedBackend::TGoal::StandAtStart
                      : goal == "walk"  ? TScriptedBackend::TGoal::Walk
                                        : TScriptedBackend::TGoal::NameEntry;
     TScriptedBackend backend(*sdl, aim);
@@ -170,12 +171,12 @@ BENCHMARK(BM_OpenGameWindow)->ComputeStatistics("min", Least)->UseManualTime()->
 
 // The child's processor time over the wall-clock time of the stretch, in
 // percent of one core; the iteration's time is the stretch itself.
-void BM_StandingStillShare(benchmark::State& state) {
+void StandingStillShare(benchmark::State& state, const char* goal) {
   double share = 0;
   for (auto _ : state) {
-    const auto times = StartChild("stand");
+    const auto times = StartChild(goal);
     if (!times || times->StandingUntil == 0) {
-      state.SkipWithError("the child did not stand at the door (is a display running?)");
+      state.SkipWithError("the child did not stand still (is a display running?)");
       return;
     }
     const auto wall = static_cast<double>(times->StandingUntil - times->StandingFrom);
@@ -184,7 +185,12 @@ void BM_StandingStillShare(benchmark::State& state) {
   }
   state.counters["share_percent"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
 }
+// At the first door, its bubble up and its music playing.
+void BM_StandingStillShare(benchmark::State& state) { StandingStillShare(state, "stand"); }
 BENCHMARK(BM_StandingStillShare)->ComputeStatistics("min", Least)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Where the game window opens: no door, no music.
+void BM_StandingStillAtStartShare(benchmark::State& state) { StandingStillShare(state, "stand-start"); }
+BENCHMARK(BM_StandingStillAtStartShare)->ComputeStatistics("min", Least)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Processor time per frame of a stretch of walking frames; the iteration's
 // time is that.
