@@ -92,11 +92,27 @@
     setTimeout(() => { if (!releaseLock && !stopped) notice(MESSAGES.noAnswer); }, 5000);
   }
 
+  // The tab's own note (a browser refusing storage refuses it too).
+  function tabNote(change) {
+    try {
+      return change(sessionStorage);
+    } catch (error) {
+      console.warn('numbrina: no note in the tab:', error);
+      return null;
+    }
+  }
+
+  // A tab whose game was taken over, asked to play again, takes it back.
+  const takeOverAtStart = tabNote((notes) => {
+    const noted = notes.getItem(TAKE_OVER_AT_START) !== null;
+    notes.removeItem(TAKE_OVER_AT_START);
+    return noted;
+  });
   const gameClaimed = new Promise((resolve) => {
     if (!navigator.locks) return resolve();
     navigator.locks.request(siteKey, { ifAvailable: true }, (lock) => {
       if (lock) return holdLock(resolve);
-      if (sessionStorage.getItem(TAKE_OVER_AT_START)) askToPlayHere();
+      if (takeOverAtStart) askToPlayHere();
       else notice(MESSAGES.otherTab, 'Main di sini saja', askToPlayHere);
       navigator.locks.request(siteKey, (lock) => {
         hideNotice();
@@ -105,7 +121,6 @@
       return undefined;
     });
   });
-  sessionStorage.removeItem(TAKE_OVER_AT_START);
 
   // Runs when the program runs (at once if it does).
   const whenRunning = [];
@@ -124,7 +139,7 @@
 
   const again = document.getElementById('again');
   again.addEventListener('click', () => {
-    if (Module.numbrinaEndReason === 'other-tab') sessionStorage.setItem(TAKE_OVER_AT_START, '1');
+    if (Module.numbrinaEndReason === 'other-tab') tabNote((notes) => notes.setItem(TAKE_OVER_AT_START, '1'));
     location.reload();
   });
 
