@@ -195,6 +195,7 @@
 
   const pageReady = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = () => {
+    performance.mark('numbrina-runtime-ready');
     // The working folder holds the package's data and the saved files.
     for (const name of FS.readdir(store)) {
       const path = store + '/' + name;
@@ -206,6 +207,7 @@
   };
 
   Module.postRun = (Module.postRun || []).concat([() => {
+    performance.mark('numbrina-running');
     body.classList.add('running');
     // The scores should outlast the browser's clean-ups of a full disk.
     if (navigator.storage && navigator.storage.persist)
@@ -229,6 +231,8 @@
                              ' dari ' + megabytes(total) + ' MB';
   }
 
+  // A file of the site, its bytes counted as they come (into one buffer of
+  // the size the build gave, grown if the file is larger).
   async function download(name) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
@@ -238,29 +242,35 @@
       return whole;
     }
     const reader = response.body.getReader();
-    const parts = [];
+    let whole = new Uint8Array(FILES[name]);
     let size = 0;
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      parts.push(value);
+      if (size + value.length > whole.length) {
+        const larger = new Uint8Array(Math.max(size + value.length, whole.length * 2));
+        larger.set(whole.subarray(0, size));
+        whole = larger;
+      }
+      whole.set(value, size);
       size += value.length;
       showProgress(value.length);
     }
-    const whole = new Uint8Array(size);
-    let at = 0;
-    for (const part of parts) {
-      whole.set(part, at);
-      at += part.length;
-    }
-    return whole.buffer;
+    return size === whole.length ? whole.buffer : whole.slice(0, size).buffer;
   }
 
   showProgress(0);
-  Promise.all([download('numbrina.wasm'), download('numbrina.data')]).then(([wasm, data]) => {
+  // The program is compiled while its data still comes.
+  const program = download('numbrina.wasm').then((bytes) => WebAssembly.compile(bytes));
+  Promise.all([program, download('numbrina.data')]).then(([compiled, data]) => {
     if (stopped) return;
+    performance.mark('numbrina-files-loaded');
     statusText.textContent = 'Menyiapkan permainan\u2026';
-    Module.wasmBinary = wasm;
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
+        (error) => cannotRun(MESSAGES.wasm, error));
+      return {};
+    };
     Module.getPreloadedPackage = (name) => (name.endsWith('numbrina.data') ? data : null);
     const script = document.createElement('script');
     script.src = 'numbrina.js';

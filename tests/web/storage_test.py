@@ -217,7 +217,7 @@ class Loading(SiteTest):
                       flush=True)
 
     def test_4_a_page_opened_from_a_file_says_what_to_do(self):
-        self.browser.get('file://' + os.path.join(websupport.ARGS.site, 'index.html'))
+        self.browser.get('file://' + os.path.abspath(os.path.join(websupport.ARGS.site, 'index.html')))
         notice = self.browser.find_element('id', 'notice')
         self.assertTrue(notice.is_displayed())
         self.assertIn('file://', notice.text)
