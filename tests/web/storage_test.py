@@ -277,18 +277,25 @@ class Saving(SiteTest):
         self.open_page()
         self.name_entry('the name entry')
         self.new_player('eka')
+        self.press(self.keys().ENTER)
+        start = self.wait_for('the game window', lambda s: s['game'] is not None)['game']['Scroller']
         before = self.stored_times()
         time.sleep(0.05)  # the stored files' times move on
-        # Frozen and thawed as a browser does with a page in the background.
+        # Frozen and thawed as a browser does with a page in the background
+        # (it stays hidden: the game goes on at the hidden page's pace).
         for lifecycle in ('frozen', 'active'):
             self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': lifecycle})
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline and self.stored_times() == before:
             time.sleep(0.05)
         after = self.stored_times()
-        self.assertTrue(any(after.get(name, 0) > time_before for name, time_before in before.items()),
+        self.assertTrue(any(time_after > before.get(name, 0) for name, time_after in after.items()),
                         'stored again: %s -> %s' % (before, after))
-        self.answer_right()
+        self.hold(self.keys().ARROW_RIGHT, 1.0)
+        moved = self.wait_for('a step', lambda s: s['game']['Scroller'] != start)['game']['Scroller']
+        self.assertNotEqual(moved, start)
+        failures = [e['message'] for e in self.browser.get_log('browser') if 'cannot be s' in e['message']]
+        self.assertEqual(failures, [], 'every save succeeded')
 
 
 class OneTab(SiteTest):

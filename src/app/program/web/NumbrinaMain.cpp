@@ -1,5 +1,7 @@
 // The game in a web page: the page's canvas is its desktop, the page's
 // working folder holds the data and the saved scores.
+#include <sys/stat.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@
 #include "WebBackend.h"
 
 int main() {
+  // The browser's C library starts with a mask that takes every permission
+  // away: a file the game creates could not be written again. A program
+  // started natively gets 022.
+  ::umask(022);
   std::unique_ptr<TBackend> backend;
   try {
     backend = CreateWebBackend();

@@ -19,7 +19,7 @@ namespace {
 // read back first, so a file saved by another page of the site in the
 // meantime is kept. While the page is being hidden or closed
 // (Module.numbrinaUrgent), the program is suspended in a wait and must not
-// wait again: the copy is made at once and the write is only started.
+// wait again: the copy is made at once and its write is only started.
 
 EM_JS(int, numbrina_commit_is_urgent, (), { return Module.numbrinaUrgent ? 1 : 0; });
 
@@ -84,12 +84,36 @@ EM_ASYNC_JS(char*, numbrina_store_and_wait, (const char* fileName), {
   }
 });
 
-// Starts writing the stored folder without waiting; a failure can only be
-// told on the console, the page being on its way out.
-EM_JS(void, numbrina_store_soon, (), {
-  FS.syncfs(false, (error) => {
-    if (error) console.error('numbrina: the scores cannot be stored:', error);
-  });
+// Starts writing the file's stored copy without waiting: one IndexedDB
+// transaction, asked for and committed at once, so that a page being closed
+// has its write with the browser before it goes. A failure can only be told on the console, the
+// page being on its way out.
+EM_JS(void, numbrina_store_soon, (const char* fileName), {
+  const name = UTF8ToString(fileName);
+  const stored = (Module.numbrinaStore || '/persist') + '/' + name.substring(name.lastIndexOf('/') + 1);
+  const failed = (error) => console.error('numbrina: the scores cannot be stored:', error);
+  const db = IDBFS.dbs[Module.numbrinaStore || '/persist'];
+  if (!db) {
+    FS.syncfs(false, (error) => { if (error) failed(error); });
+    return;
+  }
+  try {
+    const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    transaction.onerror = (event) => { failed(transaction.error); event.preventDefault(); };
+    const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    if (!FS.analyzePath(stored).exists) {
+      files.delete(stored);
+    } else {
+      IDBFS.loadLocalEntry(stored, (error, entry) => {
+        if (error) failed(error); else files.put(entry, stored);
+      });
+    }
+    // Committed now, not when the page's task ends: a page being closed may
+    // have no task left.
+    if (transaction.commit) transaction.commit();
+  } catch (error) {
+    failed(error);
+  }
 });
 
 using TText = std::unique_ptr<char, decltype(&std::free)>;
@@ -100,7 +124,7 @@ void CommitFile(const std::string& fileName) {
   if (numbrina_commit_is_urgent()) {
     TText error(numbrina_copy_to_store(fileName.c_str()), &std::free);
     if (error) throw Exception(error.get());
-    numbrina_store_soon();
+    numbrina_store_soon(fileName.c_str());
     return;
   }
   TText error(numbrina_store_and_wait(fileName.c_str()), &std::free);
