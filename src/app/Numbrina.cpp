@@ -11,14 +11,21 @@ TNumbrinaProgram::TNumbrinaProgram(TBackend& backend, const std::function<void(T
   if (prepare) prepare(*App);
   // Media completion notices reach the program between its other messages.
   SetMediaNotifyPoster([](TMainThreadTask task) { Application->Post(std::move(task)); });
-  Application->Initialize();
-  Application->CreateForm(MainF);
-  // Without its song list and roster the main screen has nothing to run on.
-  if (!MainF->Roster) return;
-  Application->CreateForm(LoginF);
-  Application->CreateForm(GameF);
-  Application->CreateForm(WaitF);
-  FStarted = true;
+  try {
+    Application->Initialize();
+    Application->CreateForm(MainF);
+    // Without its song list and roster the main screen has nothing to run on.
+    if (!MainF->Roster) return;
+    // The scores are saved, asking nothing, whenever the program may vanish.
+    Application->OnSaveNow = [] { MainF->SaveRosterNow(); };
+    Application->CreateForm(LoginF);
+    Application->CreateForm(GameF);
+    Application->CreateForm(WaitF);
+    FStarted = true;
+  } catch (const EApplicationHalt&) {
+    // The session ended while the windows were being made (memory ran out
+    // even for the error box): the program ends without running.
+  }
 }
 
 TNumbrinaProgram::~TNumbrinaProgram() {

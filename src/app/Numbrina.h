@@ -20,7 +20,8 @@ class TNumbrinaProgram {
   TNumbrinaProgram& operator=(const TNumbrinaProgram&) = delete;
 
   // False when the main screen could not be created (its error has been
-  // shown): the program then ends without running.
+  // shown) or the session ended before the windows were all made: the
+  // program then ends without running.
   bool Started() const { return FStarted; }
   // Runs the message loop until the program ends (or the backend halts it).
   void Run();

@@ -124,7 +124,10 @@ void TLoginF::Edit1KeyPress(char& key) {
     Label1.SetCaption(NoNamePrompts[Random(5)]);
     return;
   }
+  const int playersBefore = MainF->Roster->Count();
   MainF->Roster->SelectPlayer(UpperCase(text));
+  // A new player reaches the disk at once.
+  if (MainF->Roster->Count() > playersBefore) MainF->SaveRosterNow();
   for (int i = 0; i < MainF->Roster->Count(); ++i) MainF->ListBox1.Items().Add("*");
   NameAccepted = true;
   Close();

@@ -1,5 +1,8 @@
 #include "UMainF.h"
 
+#include <cstdio>
+#include <new>
+
 #include "Dialogs.h"
 #include "SysUtils.h"
 #include "UGameF.h"
@@ -56,8 +59,16 @@ void TMainF::FormCreate() {
   Songs = std::make_unique<TStringList>();
   Songs->LoadFromFile("SongList.txt");
   Roster = std::make_unique<TKidList>();
-  Roster->LoadFromFile("KIDKB.DAT");
   LoginDone = false;
+  // A damaged or unreadable roster is kept aside at once, also when it could
+  // not be read at all (its error box follows).
+  try {
+    Roster->LoadFromFile("KIDKB.DAT");
+  } catch (const Exception&) {
+    Roster->KeepDamagedFile("KIDKB.DAT");
+    throw;
+  }
+  Roster->KeepDamagedFile("KIDKB.DAT");
 }
 
 void TMainF::FormShow() {
@@ -69,6 +80,7 @@ void TMainF::FormShow() {
     Application->ShowException(error);
   }
   if (!LoginDone) {
+    ReportKeptRoster();
     LoginF->ShowModal();
     LoginDone = true;
     if (!LoginF->NameAccepted) return;  // the program is ending
@@ -111,13 +123,41 @@ bool TMainF::SaveRoster() {
     // A full disk or a folder that cannot be written must not keep the child
     // from leaving: say so, and let the child choose.
     Application->ShowException(error);
-    return MessageDlg("Nilai tidak tersimpan. Keluar tanpa menyimpan?", mtConfirmation, mbYesNo, 0) == mrYes;
+    // Quitting throws the session away: only a Yes chosen on purpose does.
+    return MessageDlg("Nilai tidak tersimpan. Keluar tanpa menyimpan?", mtConfirmation, mbYesNo, 0, mbNo) == mrYes;
   }
-  if (!Roster->KeptCopy.empty())
-    MessageDlg("Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. Berkas lama disimpan sebagai " +
-                   Roster->KeptCopy + ".",
-               mtInformation, mbOK, 0);
   return true;
+}
+
+void TMainF::ReportSaveFailure(const std::exception& error) {
+  try {
+    const auto* platformError = dynamic_cast<const Exception*>(&error);
+    Application->Post([message = platformError ? platformError->Message() : std::string(error.what())] {
+      Application->ShowException(Exception(message));
+    });
+  } catch (const std::bad_alloc&) {
+    // No memory even to hand the box on: the terminal is told instead.
+    std::fputs("Numbrina: the scores could not be saved to KIDKB.DAT.\n", stderr);
+  }
+}
+
+void TMainF::ReportKeptRoster() {
+  const std::string damaged = "Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. ";
+  if (!Roster->KeptCopy.empty())
+    MessageDlg(damaged + "Berkas lama disimpan sebagai " + Roster->KeptCopy + ".", mtInformation, mbOK, 0);
+  else if (Roster->KeepFailed)
+    MessageDlg(damaged + "Berkas lama tidak dapat disimpan sebagai cadangan.", mtWarning, mbOK, 0);
+}
+
+void TMainF::SaveRosterNow() {
+  if (!Roster) return;
+  try {
+    WithOutOfMemoryAsPlatformError([this] { Roster->SaveToFile("KIDKB.DAT"); });
+  } catch (const std::exception& error) {
+    if (SaveFailureReported) return;
+    SaveFailureReported = true;
+    ReportSaveFailure(error);
+  }
 }
 
 void TMainF::ListBox1DrawItem(int index, const TRect& rect) {
@@ -172,3 +212,5 @@ void TMainQuizHost::PlaySound(const std::string& file) { Main.PlaySound(file); }
 void TMainQuizHost::StopMusic() { Main.StopMusic(); }
 
 TKidList& TMainQuizHost::Roster() { return *Main.Roster; }
+
+void TMainQuizHost::AnswerScored(const TScoredAnswer&) { Main.SaveRosterNow(); }

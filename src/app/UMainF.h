@@ -3,6 +3,7 @@
 // roster, the song list and the music and effect channels for the whole run,
 // opens the name entry the first time it is shown and the game window on Enter.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ class TMainQuizHost final : public TMathGalHost {
   void PlaySound(const std::string& file) override;
   void StopMusic() override;
   TKidList& Roster() override;
+  // Each scored answer reaches the disk at once.
+  void AnswerScored(const TScoredAnswer& answer) override;
 
  private:
   TMainF& Main;
@@ -47,6 +50,8 @@ class TMainF : public TForm {
   std::unique_ptr<TStringList> Songs;
   // Set once the name entry has been shown.
   bool LoginDone = false;
+  // Set once a failed save has been reported.
+  bool SaveFailureReported = false;
 
   // Handlers.
   void FormCreate();
@@ -57,9 +62,23 @@ class TMainF : public TForm {
   void MediaPlayer2Notify(TMediaPlayer* sender);
 
   // Saves the roster to "KIDKB.DAT". On failure the error box, then a Yes/No
-  // box asks whether to quit without saving. True when the program may end:
-  // saved (a box names the copy kept of a damaged file), or quitting anyway.
+  // box asks whether to quit without saving, No by default. True when the
+  // program may end: saved, or quitting anyway.
   bool SaveRoster();
+  // Saves the roster to "KIDKB.DAT" as SaveRoster does, asking nothing and
+  // raising nothing: while the game goes on (each scored answer, each new
+  // player) and when the program may vanish. The first failure of the run is
+  // reported by an error box at the next turn of the message loop (never from
+  // inside the save, which may run where no box can be shown); later ones
+  // only leave the roster in memory until the next save.
+  void SaveRosterNow();
+  // Says, before the name entry, that the roster file read at the start was
+  // damaged or unreadable and under which name it was kept (or that it could
+  // not be kept).
+  void ReportKeptRoster();
+  // The first failure of SaveRosterNow: an error box at the next turn of the
+  // message loop.
+  void ReportSaveFailure(const std::exception& error);
 
   // The music and effect channels.
   // Line i of the song list; the list-index error beyond its end.

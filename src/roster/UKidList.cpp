@@ -38,6 +38,15 @@ void TKidList::SelectPlayer(const std::string& name) {
 }
 
 void TKidList::LoadFromFile(const std::string& path) {
+  // A save killed while it wrote into the file itself is completed first;
+  // when it cannot be, the file may be half old, half new: unreadable.
+  try {
+    FinishInterruptedSave(path);
+  } catch (const Exception&) {
+    Players.clear();
+    KeepBeforeSave = true;
+    throw;
+  }
   if (!FileExists(path)) return;
   Players.clear();
   // Until the file has been read whole and found sound, it is kept before a
@@ -69,9 +78,21 @@ void TKidList::SaveToFile(const std::string& path) {
   content.WriteI32(Count());
   content.WriteI32(Current);
   for (const auto& kid : Players) kid->WriteTo(content);
-  if (KeepBeforeSave && FileExists(path)) KeptCopy = KeepFileAside(path);
-  KeepBeforeSave = false;
+  KeepDamagedFile(path);
   ReplaceFileContent(path, content.Data());
+}
+
+void TKidList::KeepDamagedFile(const std::string& path) {
+  if (!KeepBeforeSave) return;
+  KeepBeforeSave = false;
+  if (!FileExists(path)) return;
+  try {
+    KeptCopy = KeepFileAside(path);
+  } catch (const Exception&) {
+    // Only the bytes that could not be read are lost when the file is
+    // written over: the caller says that the file could not be kept.
+    KeepFailed = true;
+  }
 }
 
 void TKidList::SortByScore() {

@@ -23,22 +23,28 @@ class TKidList {
   // The player at index i, 0 <= i < Count().
   TKid& Items(int i) const { return *Players[static_cast<std::size_t>(i)]; }
 
-  // Replaces the roster by the file's content when the file exists; a missing
+  // Completes a save into the file that was interrupted (FinishInterruptedSave),
+  // then replaces the roster by the file's content when the file exists; a missing
   // file changes nothing. A damaged file is read as far as it makes sense:
   // complete records only, as many as the header's count, or every complete
   // record when that count cannot be right (negative, or more than there
   // are); names cut at 16; a stored Current outside the loaded players leaves
   // Current as it was. Raises the platform's open error when the file exists
   // but cannot be read (the roster is then empty). A file that could not be
-  // read, or was not exactly a header and its records, is kept by the next
-  // save before it writes over it.
+  // read, or was not exactly a header and its records, is kept under a new
+  // name by KeepDamagedFile, or else by the next save before it writes over it.
   void LoadFromFile(const std::string& path);
+  // Keeps the file the last load could not read or found damaged under a new
+  // name (KeptCopy), once; nothing for a sound or missing file, or anything
+  // that is no regular file (a save never writes over it). When the file
+  // cannot be kept, KeepFailed is set and the next save writes over it all the
+  // same: every whole record it held is in the roster. Raises nothing.
+  void KeepDamagedFile(const std::string& path);
   // Writes the header (count, Current) and one record per player. The new
   // content replaces the file whole or not at all (ReplaceFileContent: links,
   // permission bits and the old content on failure are kept); the platform's
-  // file error naming path is raised on failure. Before the first save over
-  // a file that the last load could not read or found damaged, that file is
-  // kept under a new name (KeptCopy).
+  // file error naming path is raised on failure. A damaged file not kept yet
+  // is kept first (KeepDamagedFile).
   void SaveToFile(const std::string& path);
   // Highest score first; equal scores keep their order. Current follows the
   // player it designated.
@@ -48,6 +54,8 @@ class TKidList {
   // The name under which a save kept the file it wrote over; empty when no
   // file had to be kept.
   std::string KeptCopy;
+  // Set when a damaged file could not be kept before it was written over.
+  bool KeepFailed = false;
 
  private:
   std::vector<std::unique_ptr<TKid>> Players;

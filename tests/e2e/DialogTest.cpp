@@ -1,6 +1,6 @@
 // "Selesai bermain?": Esc on the main screen asks in a box drawn by the game,
 // a window of its own that the state and the screenshots show and that keys,
-// clicks and the driver's answers answer. Only Yes ends the game and saves.
+// clicks and the driver's answers answer. Only Yes ends the game.
 #include <gtest/gtest.h>
 
 #include "E2eSupport.h"
@@ -41,12 +41,12 @@ TEST(Dialogs, TheConfirmationIsAWindowOfTheStateAndTheScreenshots) {
   const TJsonValue& box = Dialog(state);
   ASSERT_FALSE(box.IsNull());
   EXPECT_TRUE(box["visible"].AsBool());
-  EXPECT_EQ(box["title"].AsString(), "Confirm");
+  EXPECT_EQ(box["title"].AsString(), "Konfirmasi");
   EXPECT_EQ(box["text"].AsString(), "Selesai bermain?");
   ASSERT_EQ(box["buttons"].Size(), 2u);
-  EXPECT_EQ(box["buttons"][0]["caption"].AsString(), "Yes");
-  EXPECT_EQ(box["buttons"][1]["caption"].AsString(), "No");
-  EXPECT_EQ(box["focused"].AsString(), "Yes");
+  EXPECT_EQ(box["buttons"][0]["caption"].AsString(), "Ya");
+  EXPECT_EQ(box["buttons"][1]["caption"].AsString(), "Tidak");
+  EXPECT_EQ(box["focused"].AsString(), "Ya");
   // Centred on the 1280 x 1024 desktop.
   EXPECT_EQ(box["left"].AsInt(), (1280 - box["width"].AsInt()) / 2);
   EXPECT_EQ(box["top"].AsInt(), (1024 - box["height"].AsInt()) / 2);
@@ -71,18 +71,18 @@ TEST(Dialogs, TheConfirmationIsAWindowOfTheStateAndTheScreenshots) {
 TEST(Dialogs, KeysClicksAndQueuedAnswersAnswerTheConfirmation) {
   const struct {
     const char* before;  // script lines before Esc
-    const char* keys;    // script lines while the box is up ("click Yes"/"click No": its button)
+    const char* keys;    // script lines while the box is up ("click Ya"/"click Tidak": its button)
     bool ends;
   } cases[] = {
       {"", "key Enter\n", true},
       {"", "key Y\n", true},
       {"", "key Esc\n", false},
-      {"", "key N\n", false},
+      {"", "key T\n", false},
       {"", "key Tab\nkey Enter\n", false},
       {"", "key Right\nkey Enter\n", false},
       {"", "key Tab\nkey Tab\nkey Enter\n", true},
-      {"", "click Yes", true},
-      {"", "click No", false},
+      {"", "click Ya", true},
+      {"", "click Tidak", false},
       {"", "close Dialog\n", false},
       {"answer yes\n", "", true},
       {"answer no\n", "", false},
@@ -106,13 +106,13 @@ TEST(Dialogs, KeysClicksAndQueuedAnswersAnswerTheConfirmation) {
       EXPECT_EQ(after["active"].AsString(), "MainF");
     }
     ASSERT_EQ(driver.Finish(), 0) << driver.Errors();
-    EXPECT_EQ(folder.Exists("KIDKB.DAT"), c.ends) << "only Yes saves";
+    EXPECT_EQ(folder.Read("KIDKB.DAT").size(), 44u) << "the new player, saved at once and on the way out";
   }
 }
 
 TEST(Dialogs, AnsweringNoLeavesTheMainScreenAskingAgain) {
   TGameFolder folder;
-  const auto run = folder.Run(AskOnMainScreen + "key N\nkey Esc\nstate\nkey Enter\nstate\n");
+  const auto run = folder.Run(AskOnMainScreen + "key T\nkey Esc\nstate\nkey Enter\nstate\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
   ASSERT_EQ(run.States.size(), 2u);
   EXPECT_EQ(run.Boxes, (std::vector<std::string>{"Selesai bermain?", "Selesai bermain?"}));

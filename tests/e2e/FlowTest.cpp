@@ -147,9 +147,12 @@ TEST(ScreenFlow, FramesAreRenderedOnlyWhileTheGameWindowIsActive) {
 
 TEST(ScreenFlow, ABadCommandStopsTheRunWithItsLineAndAFailureStatus) {
   TGameFolder folder;
+  // BUDI is in the roster: choosing him changes what only a close saves.
+  const auto roster = e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}, {"BUDI", 3, 3, 0, 0x0000FF}}, 0);
+  folder.Write("KIDKB.DAT", roster);
   const auto run = folder.Run("type budi\nkey Enter\nstate\n# fine so far\nkey Enter\nwalk left\nclose MainF\n");
   EXPECT_EQ(run.ExitCode, 2);
   EXPECT_NE(run.Errors.find("line 6: unknown command: walk"), std::string::npos) << run.Errors;
   EXPECT_EQ(run.States.size(), 1u);
-  EXPECT_FALSE(folder.Exists("KIDKB.DAT")) << "stopped where it was, nothing saved";
+  EXPECT_EQ(folder.Read("KIDKB.DAT"), roster) << "stopped where it was, nothing saved";
 }

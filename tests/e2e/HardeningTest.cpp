@@ -36,29 +36,47 @@ TEST(Hardening, ARosterThatCannotBeWrittenLetsTheChildChooseToQuitWithoutSaving)
   TGameFolder folder;
   // A folder in the roster file's place: it is neither read nor replaced.
   std::filesystem::create_directory(folder.File("KIDKB.DAT"));
-  const auto run = folder.Run("type budi\nkey Enter\nanswer no\nclose MainF\nstate\nanswer yes\nclose MainF\nstate\n");
+  // The new player's save fails first: reported once, the game goes on. On
+  // closing, the error box (OK pressed by the driver), then the question:
+  // answered No, then left to Enter, its default.
+  const auto run = folder.Run(
+      "type budi\nkey Enter\nanswer no\nclose MainF\nstate\nclose MainF\nkey Enter\nstate\n"
+      "answer yes\nclose MainF\nstate\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-  EXPECT_EQ(run.Boxes, (std::vector<std::string>{"Cannot create file KIDKB.DAT", kQuitUnsaved,
-                                                 "Cannot create file KIDKB.DAT", kQuitUnsaved}));
-  ASSERT_EQ(run.States.size(), 2u);
-  EXPECT_FALSE(run.States[0]["ended"].AsBool()) << "No keeps the window";
-  EXPECT_TRUE(run.States[0]["windows"]["MainF"]["visible"].AsBool());
-  EXPECT_EQ(run.States[0]["roster"]["players"][0]["Name"].AsString(), "BUDI");
-  EXPECT_TRUE(run.States[1]["ended"].AsBool());
+  const std::string unsaved = "Cannot create file KIDKB.DAT";
+  EXPECT_EQ(run.Boxes, (std::vector<std::string>{unsaved, unsaved, kQuitUnsaved, unsaved, kQuitUnsaved, unsaved,
+                                                 kQuitUnsaved}));
+  ASSERT_EQ(run.States.size(), 3u);
+  for (int kept : {0, 1}) {
+    SCOPED_TRACE(kept ? "Enter" : "answer no");
+    const auto& state = run.States[static_cast<std::size_t>(kept)];
+    EXPECT_FALSE(state["ended"].AsBool()) << "No keeps the window";
+    EXPECT_TRUE(state["windows"]["MainF"]["visible"].AsBool());
+    EXPECT_EQ(state["roster"]["players"][0]["Name"].AsString(), "BUDI");
+  }
+  EXPECT_TRUE(run.States[2]["ended"].AsBool());
   EXPECT_TRUE(std::filesystem::is_directory(folder.File("KIDKB.DAT")));
 }
 
-TEST(Hardening, ADamagedRosterIsKeptBesideTheNewOneAndTheBoxNamesTheCopy) {
+TEST(Hardening, ADamagedRosterIsKeptAsideAtTheStartAndTheBoxNamesTheCopyBeforeTheNameEntry) {
   TGameFolder folder;
   auto damaged = e2e::RosterBytes({{"ANI", 12, 6, 1, 0x808000}, {"EKO", 3, 1, 0, 0x0000FF}}, 0);
   damaged[0] = 0xFF, damaged[1] = 0xFF, damaged[2] = 0xFF, damaged[3] = 0xFF;  // a count of -1
   folder.Write("KIDKB.DAT", damaged);
-  const auto run = folder.Run("type budi\nkey Enter\nstate\nclose MainF\nstate\n");
-  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-  EXPECT_EQ(run.Boxes, std::vector<std::string>{"Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. "
-                                                "Berkas lama disimpan sebagai KIDKB.DAT.bak1."});
-  EXPECT_EQ(run.States.at(0)["roster"]["players"].Size(), 3u) << "every whole record is loaded";
+  const std::vector<std::string> kept{"Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. "
+                                      "Berkas lama disimpan sebagai KIDKB.DAT.bak1."};
+  e2e::TDriverSession driver(folder);
+  const TJsonValue atStart = driver.State();
+  EXPECT_EQ(driver.Boxes(), kept);
+  EXPECT_TRUE(atStart["windows"]["LoginF"]["visible"].AsBool()) << "the name entry comes after the box";
   EXPECT_EQ(folder.Read("KIDKB.DAT.bak1"), damaged);
+  driver.Send("type budi\nkey Enter");
+  EXPECT_EQ(driver.State()["roster"]["players"].Size(), 3u) << "every whole record is loaded";
+  driver.Send("close MainF");
+  EXPECT_EQ(driver.Finish(), 0) << driver.Errors();
+  EXPECT_EQ(driver.Boxes(), kept) << "said once";
+  EXPECT_EQ(folder.Read("KIDKB.DAT.bak1"), damaged);
+  EXPECT_FALSE(folder.Exists("KIDKB.DAT.bak2"));
   EXPECT_EQ(folder.Read("KIDKB.DAT").size(), 8u + 3 * 36);
 }
 
@@ -71,7 +89,7 @@ TEST(Hardening, ANamedPipeInPlaceOfAFileIsRefusedWithoutWaiting) {
       {"SongList.txt", "state\n", {"Cannot open file SongList.txt"}},
       {"BedRoom.jpg", "type budi\nkey Enter\nclose MainF\nstate\n", {"Cannot open file BedRoom.jpg"}},
       {"KIDKB.DAT", "type budi\nkey Enter\nanswer yes\nclose MainF\nstate\n",
-       {"Cannot open file KIDKB.DAT", "Cannot create file KIDKB.DAT", kQuitUnsaved}},
+       {"Cannot open file KIDKB.DAT", "Cannot create file KIDKB.DAT", "Cannot create file KIDKB.DAT", kQuitUnsaved}},
       {"Kid.VKT", "type budi\nkey Enter\nkey Enter\nframes 2\nclose MainF\nstate\n", {"Cannot open file Kid.VKT"}},
       {"LOG.txt", "type budi\nkey Enter\nkey Enter\nframes 2\nkey Esc\nclose MainF\nstate\n",
        {"Cannot create file LOG.txt"}},

@@ -152,9 +152,12 @@ TEST(ShowingLog, LostSurfacesAreRestoredAndTheNextFrameShowsAgain) {
 
 TEST(ShowingLog, AScriptEndingInTheGameWindowLeavesTheLogAsItWas) {
   TGameFolder folder;
+  // BUDI is in the roster: choosing him changes what only a close saves.
+  const auto roster = e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}, {"BUDI", 3, 3, 0, 0x0000FF}}, 0);
+  folder.Write("KIDKB.DAT", roster);
   const auto run = folder.Run("type budi\nkey Enter\nkey Enter\nframes 2\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
   EXPECT_EQ(Text(folder.Read("LOG.txt")),
             Lines({"VideoDX [CREATE]", "UVideoDXWin [CREATE]", Rule}) + CreationOfEverySurface());
-  EXPECT_FALSE(folder.Exists("KIDKB.DAT"));
+  EXPECT_EQ(folder.Read("KIDKB.DAT"), roster);
 }

@@ -49,12 +49,38 @@ class TChild {
     argv.push_back(nullptr);
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    const int error = posix_spawn(&Pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    // Started as from a desktop, whatever this test ignores (a run in the
+    // background ignores SIGINT).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGINT, SIGHUP, SIGTERM}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int error = posix_spawn(&Pid, args[0].c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) Pid = 0;
     return error == 0;
   }
   bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+  // Sends a signal and waits up to five seconds for the process to end by
+  // itself: its exit status, or -1 when it did not end so (then it is killed).
+  int SignalAndWait(int signal) {
+    if (Pid <= 0) return -1;
+    kill(Pid, signal);
+    for (int i = 0; i < 250; ++i) {
+      int status = 0;
+      if (waitpid(Pid, &status, WNOHANG) == Pid) {
+        Pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Stop();
+    return -1;
+  }
   // Processor time (user and system) the process has used so far, in seconds.
   double ProcessorSeconds() const {
     std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
@@ -209,7 +235,7 @@ TEST_F(RealDisplay, TheGameOpensTheNameEntryAndThenTheMainScreenAsWindows) {
   EXPECT_TRUE(mainScreen) << "no main screen on " << Folder.File("screen.png");
   EXPECT_TRUE(Game.Running()) << "the game ended early";
   Game.Stop();
-  EXPECT_FALSE(Folder.Exists("KIDKB.DAT")) << "a stopped game saves nothing";
+  EXPECT_EQ(Folder.Read("KIDKB.DAT").size(), 44u) << "the new player, saved at once";
 }
 
 TEST_F(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves) {
@@ -311,4 +337,41 @@ TEST_F(FullScreenDisplay, TheWindowsStayAtTheirPlaceOnABlackScreen) {
     return Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor) &&
            Near(s.At(DesktopWidth / 2, DesktopHeight / 2), clWhite) && blackAround(s);
   })) << "no main screen on a black screen on " << Folder.File("screen.png");
+}
+
+// Logging out, a closed terminal, Ctrl+C or the display going away: the game
+// saves as its close button does and ends. BUDI is chosen from the roster, a
+// change that only a save on the way out writes (his index in the header).
+TEST_F(RealDisplay, ASignalOrALostDisplaySavesTheRosterBeforeTheGameEnds) {
+  const struct {
+    const char* name;
+    int signal;  // 0: the X server ends
+  } cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"display lost", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!Server.Running()) {
+      Display = StartXvfb(Server, Folder.File("xvfb.log").string(), ServerOptions());
+      ASSERT_FALSE(Display.empty()) << "Xvfb did not start again";
+    }
+    Folder.Write("KIDKB.DAT", e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}, {"BUDI", 3, 3, 0, 0x0000FF}}, 0));
+    ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
+    const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
+    const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
+    TScreen screen(Display, Folder.File("screen.png").string());
+    ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
+      return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor);
+    })) << "no name entry on " << Folder.File("screen.png");
+    ASSERT_EQ(Keys("type --delay 30 budi"), 0);
+    ASSERT_EQ(Keys("key --delay 30 Return"), 0);
+    ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
+      return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor);
+    })) << "no main screen on " << Folder.File("screen.png");
+    ASSERT_EQ(Folder.Read("KIDKB.DAT")[4], 0) << "nothing saved yet";
+
+    const int status = c.signal ? Game.SignalAndWait(c.signal) : (Server.Stop(), Game.SignalAndWait(0));
+    EXPECT_NE(status, -1) << "the game did not end by itself";
+    if (c.signal) EXPECT_EQ(status, 0);
+    EXPECT_EQ(Folder.Read("KIDKB.DAT"),
+              e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}, {"BUDI", 3, 3, 0, 0x0000FF}}, 1));
+  }
 }

@@ -14,11 +14,14 @@ class DialogsTest : public FormsTest {
  protected:
   TForm* Main = nullptr;
   std::optional<TModalResult> Answer;
+  // Esc asks with Yes as the default; D asks a question whose Yes loses
+  // something, with No as the default.
 
   DialogsTest() {
     App.CreateForm(Main);
     Main->OnKeyDown = [this](std::uint16_t& key, TShiftState) {
       if (key == VK_ESCAPE) Answer = MessageDlg("Selesai bermain?", mtConfirmation, mbYesNo, 0);
+      if (key == 'D') Answer = MessageDlg("Keluar tanpa menyimpan?", mtConfirmation, mbYesNo, 0, mbNo);
     };
     App.OnMessageBox = [this](TMessageForm& box) { ShownBoxes.push_back({box.Text(), box.DlgType()}); };
   }
@@ -34,15 +37,17 @@ TEST_F(DialogsTest, TheConfirmationIsAFramedWindowCentredAboveTheOthersWithIconT
   Then([this] {
     const TMessageForm* box = ShownMessageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->Caption(), "Confirm");
+    EXPECT_EQ(box->Caption(), "Konfirmasi");
     EXPECT_EQ(box->Text(), "Selesai bermain?");
     EXPECT_EQ(box->BorderStyle(), bsDialog);
     EXPECT_EQ(box->FormStyle(), fsStayOnTop);
     EXPECT_EQ(box->Left(), (THeadlessBackend::DesktopWidth - box->Width()) / 2);
     EXPECT_EQ(box->Top(), (THeadlessBackend::DesktopHeight - box->Height()) / 2);
     ASSERT_EQ(box->Buttons().size(), 2u);
-    EXPECT_EQ(box->Buttons()[0]->Text(), "Yes");
-    EXPECT_EQ(box->Buttons()[1]->Text(), "No");
+    EXPECT_EQ(box->Buttons()[0]->Text(), "Ya");
+    EXPECT_EQ(box->Buttons()[0]->Accelerator(), 'Y');
+    EXPECT_EQ(box->Buttons()[1]->Text(), "Tidak");
+    EXPECT_EQ(box->Buttons()[1]->Accelerator(), 'T');
     EXPECT_TRUE(box->Buttons()[0]->Focused() && box->Buttons()[0]->Default());
     EXPECT_EQ(Backend.FocusedWindow(), box->BackendWindow());
     EXPECT_TRUE(box->Active());
@@ -80,15 +85,15 @@ TEST_F(DialogsTest, KeysAndClicksAnswerTheConfirmation) {
       {"Space presses the focused", {{VK_SPACE, {}}}, -1, mrYes},
       {"Esc", {{VK_ESCAPE, {}}}, -1, mrNo},
       {"Y", {{'Y', {}}}, -1, mrYes},
-      {"N", {{'N', {}}}, -1, mrNo},
-      {"Alt+N", {{'N', {false, false, true}}}, -1, mrNo},
+      {"T", {{'T', {}}}, -1, mrNo},
+      {"Alt+T", {{'T', {false, false, true}}}, -1, mrNo},
       {"Tab then Enter", {{VK_TAB, {}}, {VK_RETURN, {}}}, -1, mrNo},
       {"Tab twice comes back", {{VK_TAB, {}}, {VK_TAB, {}}, {VK_RETURN, {}}}, -1, mrYes},
       {"Shift+Tab", {{VK_TAB, {true, false, false}}, {VK_RETURN, {}}}, -1, mrNo},
       {"Right then Enter", {{VK_RIGHT, {}}, {VK_RETURN, {}}}, -1, mrNo},
       {"Right, Left, Enter", {{VK_RIGHT, {}}, {VK_LEFT, {}}, {VK_RETURN, {}}}, -1, mrYes},
       {"Alt+F4 counts as No", {{VK_F4, {false, false, true}}}, -1, mrNo},
-      {"other keys do nothing", {{'A', {}}, {VK_UP, {}}}, 0, mrYes},
+      {"other keys do nothing", {{'A', {}}, {'N', {}}, {VK_UP, {}}}, 0, mrYes},
       {"a click on Yes", {}, 0, mrYes},
       {"a click on No", {}, 1, mrNo},
       {"a click after Tab", {{VK_TAB, {}}}, 0, mrYes},
@@ -121,6 +126,41 @@ TEST_F(DialogsTest, KeysAndClicksAnswerTheConfirmation) {
   EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
 }
 
+TEST_F(DialogsTest, AQuestionWithNoAsItsDefaultTakesOnlyAChosenYes) {
+  const struct {
+    const char* name;
+    std::vector<std::uint16_t> keys;
+    TModalResult answer;
+  } cases[] = {
+      {"Enter", {VK_RETURN}, mrNo},          {"Enter twice", {VK_RETURN, VK_RETURN}, mrNo},
+      {"Space", {VK_SPACE}, mrNo},           {"Esc", {VK_ESCAPE}, mrNo},
+      {"Y", {'Y'}, mrYes},                   {"Left then Enter", {VK_LEFT, VK_RETURN}, mrYes},
+  };
+  int checked = 0;
+  for (const auto& c : cases) {
+    Then([this] {
+      Answer.reset();
+      Stroke(*Main, 'D');
+    });
+    Then([&] {
+      SCOPED_TRACE(c.name);
+      const TMessageForm* box = ShownMessageBox();
+      ASSERT_NE(box, nullptr);
+      EXPECT_FALSE(box->Buttons()[0]->Default() || box->Buttons()[0]->Focused());
+      EXPECT_TRUE(box->Buttons()[1]->Default() && box->Buttons()[1]->Focused());
+      for (std::uint16_t key : c.keys) Backend.PushKeyStroke(key);
+    });
+    Then([&] {
+      SCOPED_TRACE(c.name);
+      ++checked;
+      EXPECT_EQ(ShownMessageBox(), nullptr);
+      EXPECT_EQ(Answer, std::optional<TModalResult>(c.answer));
+    });
+  }
+  App.Run();
+  EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
+}
+
 TEST_F(DialogsTest, OtherWindowsGetNoInputWhileTheBoxIsUp) {
   int mainKeys = 0;
   Main->OnKeyPress = [&](char&) { ++mainKeys; };
@@ -128,7 +168,7 @@ TEST_F(DialogsTest, OtherWindowsGetNoInputWhileTheBoxIsUp) {
   Then([this] { Stroke(*Main, 'A'); });
   Then([this] {
     EXPECT_NE(ShownMessageBox(), nullptr);
-    Backend.PushKeyStroke('N');
+    Backend.PushKeyStroke('T');
   });
   Then([this] { Stroke(*Main, 'B'); });
   App.Run();
@@ -176,7 +216,7 @@ TEST_F(DialogsTest, TheErrorBoxHoldsTheIdleHookTheConfirmationDoesNot) {
   Then([&] { Backend.PushKeyUp('I', {}, Main->BackendWindow()); });
   Then([&] {
     ASSERT_NE(ShownMessageBox(), nullptr);
-    EXPECT_EQ(ShownMessageBox()->Caption(), "Information");
+    EXPECT_EQ(ShownMessageBox()->Caption(), "Informasi");
     Backend.PushKeyStroke(VK_RETURN);
   });
   App.Run();

@@ -11,7 +11,9 @@
 #include <iterator>
 #include <climits>
 
+#include "FileSave.h"
 #include "RtlSystem.h"
+#include "SaveJournal.h"
 #include "SysUtils.h"
 #include "UKidList.h"
 
@@ -29,10 +31,26 @@ class RosterTest : public ::testing::Test {
     fs::create_directories(Dir);
     File = (Dir / "KIDKB.DAT").string();
     SetTimeOfDayClock([] { return 1000u; });  // every new player draws NameColors[4]
+    // The journals of saves into the file itself go to a cache folder of the
+    // test's own, which the ordinary user of TOrdinaryUser may write.
+    Cache = Dir.string() + "_cache";
+    fs::remove_all(Cache);
+    fs::create_directories(Cache);
+    if (::geteuid() == 0) EXPECT_EQ(::chown(Cache.c_str(), 65534, 65534), 0);
+    ::setenv("XDG_CACHE_HOME", Cache.c_str(), 1);
   }
   void TearDown() override {
+    ::unsetenv("XDG_CACHE_HOME");
     SetTimeOfDayClock({});
     fs::remove_all(Dir);
+    fs::remove_all(Cache);
+  }
+  // The journals left in the cache folder.
+  std::size_t Journals() const {
+    std::error_code error;
+    std::size_t count = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(Cache) / "numbrina", error)) count += e.is_regular_file();
+    return count;
   }
 
   Bytes ReadFile() const {
@@ -52,6 +70,7 @@ class RosterTest : public ::testing::Test {
 
   fs::path Dir;
   std::string File;
+  std::string Cache;
 };
 
 void AddPlayer(TKidList& roster, const std::string& name, std::int32_t score, std::int32_t correct = 0,
@@ -408,6 +427,7 @@ TEST_F(RosterTest, PermissionsDecideBetweenRefusingWritingInPlaceAndKeepingByLin
   fs::permissions(Dir, fs::perms(0755));
   EXPECT_EQ(ReadFile().size(), 44u);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"KIDKB.DAT"});
+  EXPECT_EQ(Journals(), 0u) << "the journal goes once the file is written";
   {
     SCOPED_TRACE("a file that cannot be read is kept by a second link");
     WriteFile(old);
@@ -421,6 +441,10 @@ TEST_F(RosterTest, PermissionsDecideBetweenRefusingWritingInPlaceAndKeepingByLin
     unread.SelectPlayer("ANI");
     unread.SaveToFile(File);
     EXPECT_EQ(unread.KeptCopy, File + ".bak1");
+    EXPECT_EQ(Mode(File), fs::perms(0600)) << "the mode, but readable by its owner";
+    TKidList again;
+    again.LoadFromFile(File);
+    EXPECT_EQ(Names(again), std::vector<std::string>{"ANI"});
   }
   std::ifstream in(File + ".bak1", std::ios::binary);
   EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), old);
@@ -438,4 +462,102 @@ TEST_F(RosterTest, ANamedPipeOrAHugeFileIsRefusedWithoutWaiting) {
   fs::resize_file(File, kMaxWholeFileSize + 1);  // sparse: no real bytes written
   EXPECT_THROW(roster.LoadFromFile(File), EFOpenError);
   EXPECT_EQ(roster.Count(), 0);
+}
+
+TEST_F(RosterTest, ADamagedFileIsKeptByASecondNameAndTheSaveReplacesOnlyTheFirst) {
+  const Bytes damaged = Join({Header(-1, 0), Record(4, "BUDI")});
+  WriteFile(damaged);
+  TKidList roster;
+  roster.LoadFromFile(File);
+  roster.KeepDamagedFile(File);
+  EXPECT_EQ(roster.KeptCopy, File + ".bak1");
+  struct stat file {}, kept {};
+  ASSERT_EQ(::stat(File.c_str(), &file), 0);
+  ASSERT_EQ(::stat((File + ".bak1").c_str(), &kept), 0);
+  EXPECT_EQ(file.st_ino, kept.st_ino) << "nothing copied";
+  roster.SaveToFile(File);
+  std::ifstream in(File + ".bak1", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), damaged);
+  EXPECT_EQ(ReadFile().size(), 8u + 36);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"KIDKB.DAT", "KIDKB.DAT.bak1"}));
+}
+
+TEST_F(RosterTest, ADamagedFileThatCannotBeKeptIsSavedOverAllTheSame) {
+  const Bytes damaged = Join({Header(-1, 0), Record(4, "BUDI")});
+  WriteFile(damaged);
+  fs::permissions(File, fs::perms(0666));
+  fs::permissions(Dir, fs::perms(0555));
+  {
+    TOrdinaryUser user(Dir);
+    TKidList roster;
+    roster.LoadFromFile(File);
+    roster.KeepDamagedFile(File);
+    EXPECT_TRUE(roster.KeptCopy.empty());
+    EXPECT_TRUE(roster.KeepFailed);
+    roster.SelectPlayer("ANI");
+    EXPECT_NO_THROW(roster.SaveToFile(File));
+  }
+  fs::permissions(Dir, fs::perms(0755));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"KIDKB.DAT"});
+  TKidList reloaded;
+  reloaded.LoadFromFile(File);
+  EXPECT_EQ(Names(reloaded), (std::vector<std::string>{"BUDI", "ANI"}));
+}
+
+TEST_F(RosterTest, ASaveKilledWhileWritingIntoTheFileIsFinishedByTheNextLoad) {
+  const Bytes old = Join({Header(2, 0), Record(4, "BUDI"), Record(3, "ANI")});
+  const Bytes fresh = Join({Header(3, 2), Record(3, "EKO"), Record(3, "DIA"), Record(4, "RINA")});
+  // What a kill leaves at each point of the write: the journal whole, the
+  // file old, mixed (the new header and some records, the rest old) or new.
+  const struct {
+    const char* name;
+    std::size_t written;
+  } cases[] = {{"before the first byte", 0}, {"half-way", 50}, {"after the last byte", fresh.size()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes left = old;
+    left.resize(std::max(old.size(), c.written));
+    std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(c.written), left.begin());
+    WriteFile(left);
+    ASSERT_TRUE(WriteSaveJournal(File, fresh));
+    TKidList roster;
+    roster.LoadFromFile(File);
+    EXPECT_EQ(Names(roster), (std::vector<std::string>{"EKO", "DIA", "RINA"}));
+    EXPECT_EQ(ReadFile(), fresh);
+    EXPECT_EQ(Journals(), 0u);
+    roster.KeepDamagedFile(File);
+    EXPECT_TRUE(roster.KeptCopy.empty()) << "the finished file is sound";
+  }
+}
+
+TEST_F(RosterTest, AJournalIsKeptOnlyForItsFileAndOnlyUntilTheNextSave) {
+  const Bytes old = Join({Header(1, 0), Record(4, "BUDI")});
+  const Bytes other = Join({Header(1, 0), Record(3, "ANI")});
+  WriteFile(old);
+  ASSERT_TRUE(WriteSaveJournal((Dir / "OTHER.DAT").string(), other));
+  TKidList roster;
+  roster.LoadFromFile(File);
+  EXPECT_EQ(Names(roster), std::vector<std::string>{"BUDI"}) << "another file's journal";
+  ASSERT_TRUE(WriteSaveJournal(File, other));
+  roster.SaveToFile(File);
+  EXPECT_FALSE(ReadSaveJournal(File).has_value()) << "older than what was just saved";
+  TKidList reloaded;
+  reloaded.LoadFromFile(File);
+  EXPECT_EQ(Names(reloaded), std::vector<std::string>{"BUDI"});
+}
+
+TEST_F(RosterTest, WritingIntoTheFileIsRefusedWhenNoJournalCanBeKept) {
+  const Bytes old = Join({Header(1, 0), Record(4, "BUDI")});
+  WriteFile(old);
+  fs::permissions(File, fs::perms(0666));
+  std::ofstream(fs::path(Cache) / "numbrina") << "a file where the journals' folder would be";
+  fs::permissions(Dir, fs::perms(0555));
+  {
+    TOrdinaryUser user(Dir);
+    TKidList roster;
+    AddPlayer(roster, "ANI", 3);
+    EXPECT_THROW(roster.SaveToFile(File), EFCreateError);
+  }
+  fs::permissions(Dir, fs::perms(0755));
+  EXPECT_EQ(ReadFile(), old);
 }

@@ -42,7 +42,7 @@ void TDriver::BoxAppears(TMessageForm& box) {
   if (!yesNo) {
     Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
   } else if (!Answers.empty()) {
-    Backend.PushKeyStrokeFirst(Answers.front() ? 'Y' : 'N', box.BackendWindow());
+    Backend.PushKeyStrokeFirst(Answers.front() ? 'Y' : 'T', box.BackendWindow());
     Answers.pop_front();
   }
 }

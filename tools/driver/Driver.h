@@ -12,7 +12,7 @@
 // Message boxes are real windows of the program. The driver prints each one
 // ("box: TEXT") and presses OK at once in a box that has only OK, so that the
 // program goes on as after a glance at an error. A Yes/No box is answered at
-// once by a queued answer (answer yes|no, pressing Y or N); without one it
+// once by a queued answer (answer yes|no, pressing Y or T); without one it
 // stays up for the script, whose keys and clicks then go to it (window name
 // Dialog).
 #include <cstdint>

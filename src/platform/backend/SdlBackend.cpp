@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "PostedCalls.h"
-#include "SdlPresenter.h"
 #include "SdlKeys.h"
+#include "SdlPresenter.h"
+#include "SdlSignals.h"
+#include "SdlX11.h"
 #include "SysUtils.h"
 #include "Win1252.h"
 
@@ -62,6 +64,8 @@ class TSdlBackend : public TBackend {
   bool TakeIdleCycle() override { return true; }
   std::uint64_t TickCount() override { return SDL_GetTicks64(); }
   void Post(std::function<void()> call) override;
+  // Runs save when the display connection is lost, before the process ends.
+  void SetUrgentSave(std::function<void()> save) override { SetX11ConnectionLostSave(std::move(save)); }
 
  private:
   struct TWindow {
@@ -115,6 +119,9 @@ class TSdlBackend : public TBackend {
   std::optional<bool> WindowSurfaces;
   SDL_Cursor* HandCursor = nullptr;
   SDL_Cursor* ArrowCursor = nullptr;
+  // A signal ending the session becomes an EndSession event on the main loop.
+  // Made last and ended first: its thread posts to the loop.
+  std::unique_ptr<TSessionSignals> Signals;
 };
 
 TSdlBackend::TSdlBackend(const TSdlOptions& options) {
@@ -143,9 +150,12 @@ TSdlBackend::TSdlBackend(const TSdlOptions& options) {
   }
   PostedEventType = SDL_RegisterEvents(1);
   SDL_StartTextInput();
+  Signals = std::make_unique<TSessionSignals>([this] { Post([this] { Push(TEventKind::EndSession, 0); }); });
 }
 
 TSdlBackend::~TSdlBackend() {
+  Signals.reset();
+  SetX11ConnectionLostSave({});
   for (auto& [id, w] : Windows) {
     w.Presenter.reset();
     SDL_DestroyWindow(w.Sdl);

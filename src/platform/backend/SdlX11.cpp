@@ -2,6 +2,9 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+#include <exception>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #endif
@@ -14,6 +17,25 @@ Display* X11DisplayOf(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   return info.info.x11.display;
+}
+
+// What runs when the connection is lost, and Xlib's handler from before ours.
+// Xlib calls its handler without a context of ours, so these are reachable
+// from a plain function.
+std::function<void()> ConnectionLostSave;
+int (*EarlierIOErrorHandler)(Display*) = nullptr;
+bool IOErrorHandlerSet = false;
+
+int OnConnectionLost(Display* display) {
+  if (ConnectionLostSave) {
+    try {
+      ConnectionLostSave();
+    } catch (const std::exception& error) {
+      // No window can show it any more: the terminal's the only place left.
+      std::fprintf(stderr, "numbrina: %s\n", error.what());
+    }
+  }
+  return EarlierIOErrorHandler ? EarlierIOErrorHandler(display) : 0;
 }
 #endif
 
@@ -29,5 +51,16 @@ bool X11DisplayOffersGpu(SDL_Window* window) {
 #else
   (void)window;
   return true;
+#endif
+}
+
+void SetX11ConnectionLostSave(std::function<void()> save) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  ConnectionLostSave = std::move(save);
+  if (IOErrorHandlerSet) return;
+  EarlierIOErrorHandler = XSetIOErrorHandler(OnConnectionLost);
+  IOErrorHandlerSet = true;
+#else
+  (void)save;
 #endif
 }

@@ -18,10 +18,10 @@ constexpr int TextWidthLimit = 320;  // longer texts wrap between words
 
 const char* TitleOf(TMsgDlgType type) {
   switch (type) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirm";
+    case mtWarning: return "Peringatan";
+    case mtError: return "Kesalahan";
+    case mtInformation: return "Informasi";
+    case mtConfirmation: return "Konfirmasi";
     default: return Application ? Application->Title.c_str() : "";
   }
 }
@@ -29,7 +29,7 @@ const char* TitleOf(TMsgDlgType type) {
 }  // namespace
 
 TMessageForm::TMessageForm(const std::string& caption, const std::string& text, TMsgDlgType type,
-                           TMsgDlgButtons buttons)
+                           TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
     : FText(text), FType(type) {
   SetBorderStyle(bsDialog);
   SetFormStyle(fsStayOnTop);
@@ -41,10 +41,10 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& text, 
   Message.SetCaption(text);
   Message.SetWordWrap(true);
   TButton* first = nullptr;
-  if (buttons.Yes) first = AddButton("&Yes", mrYes);
+  if (buttons.Yes) first = AddButton("&Ya", mrYes);
   if (buttons.No) {
-    TButton* no = AddButton("&No", mrNo);
-    if (!first) first = no;
+    TButton* no = AddButton("&Tidak", mrNo);
+    if (!first || defaultButton == mbNo) first = no;
     EscapeResult = mrNo;
   }
   if (buttons.Ok || !first) {
@@ -131,8 +131,13 @@ TModalResult TMessageForm::Execute() {
   return result == mrCancel ? EscapeResult : result;
 }
 
-TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
-  TMessageForm box(TitleOf(type), text, type, buttons);
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
+  return MessageDlg(text, type, buttons, helpContext, mbYes);
+}
+
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int,
+                        TMsgDlgBtn defaultButton) {
+  TMessageForm box(TitleOf(type), text, type, buttons, defaultButton);
   return box.Execute();
 }
 

@@ -20,18 +20,22 @@ struct TMsgDlgButtons {
 };
 constexpr TMsgDlgButtons mbYesNo{true, true, false};
 constexpr TMsgDlgButtons mbOK{false, false, true};
+// A button of a Yes/No box, to be its default.
+enum TMsgDlgBtn { mbYes, mbNo };
 
 // A message box: a framed window centred on the desktop above the other
 // windows, with its caption, an icon for its type (none for mtCustom), the
-// text word-wrapped, and its buttons ("Yes" and "No", or "OK") centred below.
+// text word-wrapped, and its buttons ("Ya" and "Tidak", or "OK") centred below.
 //
-// Enter (or Space) presses the focused button, at first the default one (Yes,
-// or OK); Left, Right and Tab move the focus between the buttons; Y and N (with
-// or without Alt) answer Yes and No; Esc and the close command answer No, or OK
-// in a box without No. A click on a button presses it.
+// Enter (or Space) presses the focused button, at first the default one (Yes
+// unless the box names No, or OK); Left, Right and Tab move the focus between
+// the buttons; Y and T (with or without Alt) answer Yes and No; Esc and the
+// close command answer No, or OK in a box without No. A click on a button
+// presses it.
 class TMessageForm : public TForm {
  public:
-  TMessageForm(const std::string& caption, const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+  TMessageForm(const std::string& caption, const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               TMsgDlgBtn defaultButton = mbYes);
 
   const std::string& Text() const { return FText; }
   TMsgDlgType DlgType() const { return FType; }
@@ -58,9 +62,13 @@ class TMessageForm : public TForm {
 
 // Shows a box with the text (Windows-1252) and returns the button chosen:
 // mrYes or mrNo for a Yes/No box, mrOk for an OK box. Its caption names the
-// type ("Confirm", "Error", "Information", "Warning"; the application's title
-// for mtCustom).
+// type in the player's language ("Konfirmasi", "Kesalahan", "Informasi",
+// "Peringatan"; the application's title for mtCustom).
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+// The same with the default (and first focused) button of a Yes/No box named:
+// No for a question whose Yes throws something away.
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                        TMsgDlgBtn defaultButton);
 // A box with the text and OK, captioned with the application's title.
 void ShowMessage(const std::string& text);
 // The application's error box: its title, the error icon, the text and OK.

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "FileCommit.h"
+#include "SaveJournal.h"
 #include "SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -108,13 +109,23 @@ void RemoveStaleTemporaries(const std::string& target) {
   }
 }
 
-// Writes into the file itself, for a folder that takes no new file. Room for
-// the whole content is reserved first, so a full disk fails before anything
-// of the old content is overwritten.
+// Writes into the file itself. Room for the whole content is reserved first,
+// so a full disk fails before anything of the old content is overwritten.
 bool WriteInPlace(int fd, const std::vector<std::uint8_t>& bytes) {
   const off_t size = static_cast<off_t>(bytes.size());
   if (size > 0 && ::posix_fallocate(fd, 0, size) != 0) return false;
   return WriteAll(fd, bytes.data(), bytes.size()) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+}
+
+// The save for a folder that takes no new file: into the file itself, the
+// new content kept first in the file's journal so that a kill half-way is
+// mended at the next start (FinishInterruptedSave). Refused without a
+// journal, and for a file of several names (a kept copy would change too).
+bool SaveInPlace(const std::string& target, int fd, const struct stat& st, mode_t mode,
+                 const std::vector<std::uint8_t>& bytes) {
+  if (st.st_nlink > 1 || !WriteSaveJournal(target, bytes)) return false;
+  if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
+  return WriteInPlace(fd, bytes);
 }
 
 // Writes the bytes to a new temporary file beside target and renames it over
@@ -158,22 +169,41 @@ bool CopyFile(int from, int to) {
 
 enum class TKeepResult { Kept, NameTaken, Failed };
 
-// A readable file is copied, byte for byte and with its permission bits.
-TKeepResult KeepByCopy(int source, mode_t mode, const std::string& name) {
-  TDescriptor copy(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (!copy.Valid()) return errno == EEXIST ? TKeepResult::NameTaken : TKeepResult::Failed;
-  if (CopyFile(source, copy.Get()) && copy.Close()) return TKeepResult::Kept;
-  ::unlink(name.c_str());
-  return TKeepResult::Failed;
+bool NameTaken(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0;
 }
 
-// A file that cannot be read gets a second name; where the file system has no
-// second names it is moved to the new name (never over an existing one).
-TKeepResult KeepByLink(const std::string& target, const std::string& name) {
+// A copy, byte for byte and with the permission bits, written under a
+// temporary name and given the new name only when complete: a kill during
+// the copy leaves no cut copy under that name (the next save removes the
+// temporary file).
+TKeepResult KeepByCopy(int source, mode_t mode, const std::string& target, const std::string& name) {
+  std::string temporary = target + kTemporaryMark + std::string(kTemporaryRandomChars, 'X');
+  TDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!copy.Valid()) return TKeepResult::Failed;
+  ::flock(copy.Get(), LOCK_EX);
+  ::fchmod(copy.Get(), mode);
+  TKeepResult result = TKeepResult::Failed;
+  if (!CopyFile(source, copy.Get()) || !copy.Close()) {
+    result = TKeepResult::Failed;
+  } else if (NameTaken(name)) {
+    result = TKeepResult::NameTaken;
+  } else if (::rename(temporary.c_str(), name.c_str()) == 0) {
+    return TKeepResult::Kept;
+  }
+  ::unlink(temporary.c_str());
+  return result;
+}
+
+// The file gets a second name: nothing is copied, and the save that follows
+// puts a new file in place of the old name. Where the file system has no
+// second names, a readable file is copied and an unreadable one moved to the
+// new name (never over an existing one).
+TKeepResult KeepUnderName(const std::string& target, int source, mode_t mode, const std::string& name) {
   if (::link(target.c_str(), name.c_str()) == 0) return TKeepResult::Kept;
-  if (errno == EEXIST) return TKeepResult::NameTaken;
-  struct stat st {};
-  if (::lstat(name.c_str(), &st) == 0) return TKeepResult::NameTaken;
+  if (errno == EEXIST || NameTaken(name)) return TKeepResult::NameTaken;
+  if (source >= 0) return KeepByCopy(source, mode, target, name);
   return ::rename(target.c_str(), name.c_str()) == 0 ? TKeepResult::Kept : TKeepResult::Failed;
 }
 
@@ -190,11 +220,31 @@ void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint
   if (exists && !existing.Valid()) throw EFCreateError(fileName);
 
   RemoveStaleTemporaries(target);
-  const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : ModeForNewFile();
+  // The file's mode, but the owner may always read what the game wrote.
+  const mode_t mode = exists ? static_cast<mode_t>((st.st_mode & 07777) | S_IRUSR) : ModeForNewFile();
   bool folderRefused = false;
   bool saved = WriteThroughTemporary(target, mode, bytes, folderRefused);
-  if (!saved && folderRefused && exists) saved = WriteInPlace(existing.Get(), bytes);
+  if (!saved && folderRefused && exists) saved = SaveInPlace(target, existing.Get(), st, mode, bytes);
   if (!saved || !existing.Close() || !SyncFolder(FolderOf(target))) throw EFCreateError(fileName);
+  // Whatever an interrupted save had kept is older than this content.
+  RemoveSaveJournal(target);
+  CommitFile(fileName);
+}
+
+void FinishInterruptedSave(const std::string& fileName) {
+  const std::string target = FollowLinks(fileName);
+  if (target.empty()) return;
+  const auto content = ReadSaveJournal(target);
+  if (!content) return;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    // The file has gone or been replaced by something else since.
+    RemoveSaveJournal(target);
+    return;
+  }
+  TDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid() || !WriteInPlace(fd.Get(), *content) || !fd.Close()) throw EFOpenError(fileName);
+  RemoveSaveJournal(target);
   CommitFile(fileName);
 }
 
@@ -202,13 +252,12 @@ std::string KeepFileAside(const std::string& fileName) {
   const std::string target = FollowLinks(fileName);
   if (target.empty()) throw EFCreateError(fileName);
   struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFCreateError(fileName);
+  if (::stat(target.c_str(), &st) != 0) throw EFCreateError(fileName);
+  if (!S_ISREG(st.st_mode)) return "";
   TDescriptor source(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  const bool readable = source.Valid();
   for (int number = 1; number <= kMaxKeptCopies; ++number) {
     const std::string name = target + ".bak" + std::to_string(number);
-    const TKeepResult result = readable ? KeepByCopy(source.Get(), static_cast<mode_t>(st.st_mode & 0777), name)
-                                        : KeepByLink(target, name);
+    const TKeepResult result = KeepUnderName(target, source.Get(), static_cast<mode_t>(st.st_mode & 0777), name);
     if (result == TKeepResult::NameTaken) continue;
     if (result == TKeepResult::Failed || !SyncFolder(FolderOf(target))) throw EFCreateError(name);
     CommitFile(name);

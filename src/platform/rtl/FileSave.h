@@ -8,8 +8,8 @@
 
 // Replaces the content of the file by bytes, keeping what was set up around it:
 // - a symbolic link stays a link, and the file it leads to is replaced;
-// - the permission bits of an existing file are kept (a new file gets the
-//   usual bits for the process's umask);
+// - the permission bits of an existing file are kept, except that its owner
+//   may always read it (a new file gets the usual bits for the umask);
 // - the bytes go to a temporary file of a unique name beside the file, which
 //   is flushed to the disk and renamed over the file; the folder is flushed
 //   too before the call returns. Only that temporary file is ever removed on
@@ -17,17 +17,31 @@
 //   cleaned up first;
 // - a folder that cannot take a new file, beside a file that may be written,
 //   gets the bytes written into the file itself (room for them is reserved
-//   first, so a full disk leaves the old content).
+//   first, so a full disk leaves the old content). The bytes are first kept
+//   whole in the file's journal in the user's cache folder (SaveJournal.h),
+//   from which FinishInterruptedSave completes a save killed half-way; where
+//   no journal can be written, or the file has other names, the save is
+//   refused. A journal left for the file is removed by every save.
 // An existing file that may not be written, or anything that is no regular
 // file in its place, is refused. Every failure raises EFCreateError naming
 // fileName, and leaves the old content as it was. The saved file is then
 // committed (FileCommit.h).
 void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
 
+// Completes a save into the file itself that was interrupted (a kill, a
+// power cut): the content its journal kept is written into the file (the one
+// a link leads to) and the journal removed. Nothing when no save was
+// interrupted. Raises EFOpenError naming fileName when the content cannot be
+// written (the journal stays for the next time).
+void FinishInterruptedSave(const std::string& fileName);
+
 // Keeps the file (the one a link leads to) beside itself under a new name,
 // fileName + ".bak" + a number, never replacing an earlier kept file; the
-// file itself stays. Returns the name kept under. A file that cannot be read
-// is kept through a second link to it, or else by moving it to the new name.
-// Raises EFCreateError naming the new name when the file cannot be kept. The
-// kept copy is committed (FileCommit.h).
+// file itself stays. Returns the name kept under; empty when fileName is no
+// regular file (a save never replaces it: nothing to keep). The file gets a
+// second name (a hard link: nothing copied, as ReplaceFileContent puts a new
+// file in its place); where the file system has none, a readable file is
+// copied under a temporary name renamed when complete, and an unreadable one
+// is moved to the new name. Raises EFCreateError naming the new name when the
+// file cannot be kept. The kept copy is committed (FileCommit.h).
 std::string KeepFileAside(const std::string& fileName);
