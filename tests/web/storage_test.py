@@ -216,17 +216,47 @@ class Loading(SiteTest):
                 print('budget: repeat visit to the name entry, %s: %.0f ms (budget < 500)' % (network, loaded),
                       flush=True)
 
-    def test_4_a_page_opened_from_a_file_says_what_to_do(self):
-        self.browser.get('file://' + os.path.abspath(os.path.join(websupport.ARGS.site, 'index.html')))
-        notice = self.browser.find_element('id', 'notice')
-        self.assertTrue(notice.is_displayed())
-        self.assertIn('file://', notice.text)
-        self.assertIn('http://127.0.0.1:8080/', notice.text)
-
     @classmethod
     def tearDownClass(cls):
         super().tearDownClass()
         shutil.rmtree(cls.profile + '-fresh', ignore_errors=True)
+
+
+class CannotRun(SiteTest):
+    """Where the page cannot run, it says why and what to do."""
+
+    # What the browser lacks (a script run before the page's own), and words of the notice.
+    CASES = [
+        ('no WebAssembly', 'delete window.WebAssembly;', 'WebAssembly'),
+        ('no IndexedDB', "Object.defineProperty(window, 'indexedDB', { value: undefined });", 'menolak menyimpan'),
+        ('storage refused', "IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };",
+         'menolak menyimpan'),
+    ]
+
+    def notice_text(self):
+        deadline = time.monotonic() + 20
+        notice = self.browser.find_element('id', 'notice')
+        while time.monotonic() < deadline and not notice.is_displayed():
+            time.sleep(0.05)
+        return notice.text if notice.is_displayed() else ''
+
+    def test_a_browser_lacking_what_the_game_needs(self):
+        for what, script, words in self.CASES:
+            with self.subTest(what=what):
+                added = self.browser.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+                try:
+                    self.open_page()
+                    self.assertIn(words, self.notice_text())
+                    self.assertIsNone(self.state(), 'the game does not start')
+                finally:
+                    self.browser.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                                                 {'identifier': added['identifier']})
+
+    def test_a_page_opened_from_a_file(self):
+        self.browser.get('file://' + os.path.abspath(os.path.join(websupport.ARGS.site, 'index.html')))
+        text = self.notice_text()
+        self.assertIn('file://', text)
+        self.assertIn('http://127.0.0.1:8080/', text)
 
 
 class Saving(SiteTest):
