@@ -74,22 +74,20 @@
 
   // The tab that plays holds the site's lock until its game ends; another tab
   // waits for it and may ask the playing one (on the site's channel) to save
-  // and end. Browsers without the lock (a page not served over HTTPS) play in
-  // every tab.
+  // and end. Where the browser offers no lock (a page not served over HTTPS)
+  // the tabs ask each other on the channel: a starting tab asks who plays and
+  // waits for the playing one to say it has ended.
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel(siteKey) : null;
-  let releaseLock = null;
-  const TAKE_OVER = 'take-over';
+  const TAKE_OVER = 'take-over', WHO_PLAYS = 'who-plays', PLAYING = 'playing', ENDED = 'ended';
   const TAKE_OVER_AT_START = 'numbrina-take-over';
-
-  function holdLock(resolve) {
-    resolve();
-    return new Promise((release) => { releaseLock = release; });
-  }
+  const ANSWER_MS = 250;
+  // While this tab plays: ends its hold on the game.
+  let releaseGame = null;
 
   function askToPlayHere() {
     notice(MESSAGES.waiting);
     if (channel) channel.postMessage(TAKE_OVER);
-    setTimeout(() => { if (!releaseLock && !stopped) notice(MESSAGES.noAnswer); }, 5000);
+    setTimeout(() => { if (!releaseGame && !stopped) notice(MESSAGES.noAnswer); }, 5000);
   }
 
   // The tab's own note (a browser refusing storage refuses it too).
@@ -108,18 +106,53 @@
     notes.removeItem(TAKE_OVER_AT_START);
     return noted;
   });
-  const gameClaimed = new Promise((resolve) => {
-    if (!navigator.locks) return resolve();
+
+  function anotherTabPlays() {
+    if (takeOverAtStart) askToPlayHere();
+    else notice(MESSAGES.otherTab, 'Main di sini saja', askToPlayHere);
+  }
+
+  function claimWithLock(play) {
+    const hold = () => {
+      hideNotice();
+      play();
+      return new Promise((release) => { releaseGame = release; });
+    };
     navigator.locks.request(siteKey, { ifAvailable: true }, (lock) => {
-      if (lock) return holdLock(resolve);
-      if (takeOverAtStart) askToPlayHere();
-      else notice(MESSAGES.otherTab, 'Main di sini saja', askToPlayHere);
-      navigator.locks.request(siteKey, (lock) => {
-        hideNotice();
-        return holdLock(resolve);
-      });
+      if (lock) return hold();
+      anotherTabPlays();
+      navigator.locks.request(siteKey, hold);
       return undefined;
     });
+  }
+
+  function claimWithChannel(play) {
+    let answered = false;
+    const start = () => {
+      if (releaseGame) return;
+      releaseGame = () => channel.postMessage(ENDED);
+      hideNotice();
+      play();
+    };
+    channel.addEventListener('message', (event) => {
+      if (releaseGame) return;
+      if (event.data === PLAYING && !answered) {
+        answered = true;
+        anotherTabPlays();
+      } else if (event.data === ENDED && answered) {
+        start();
+      }
+    });
+    channel.postMessage(WHO_PLAYS);
+    setTimeout(() => { if (!answered) start(); }, ANSWER_MS);
+    // A closed tab has ended its game.
+    addEventListener('pagehide', () => { if (releaseGame) releaseGame(); });
+  }
+
+  const gameClaimed = new Promise((play) => {
+    if (navigator.locks) claimWithLock(play);
+    else if (channel) claimWithChannel(play);
+    else play();
   });
 
   // Runs when the program runs (at once if it does).
@@ -128,12 +161,15 @@
     if (Module.calledRun) call(); else whenRunning.push(call);
   }
 
-  if (channel) channel.onmessage = (event) => {
-    // Only the tab that plays answers: it saves and ends as a closed program does.
-    if (event.data !== TAKE_OVER || !releaseLock || body.classList.contains('ended')) return;
+  if (channel) channel.addEventListener('message', (event) => {
+    // Only the tab that plays answers.
+    if (!releaseGame || body.classList.contains('ended')) return;
+    if (event.data === WHO_PLAYS) channel.postMessage(PLAYING);
+    if (event.data !== TAKE_OVER) return;
+    // It saves and ends as a closed program does.
     Module.numbrinaEndReason = 'other-tab';
     onceRunning(() => Module._numbrina_end_session());
-  };
+  });
 
   // --- The end notice ------------------------------------------------------
 
@@ -153,8 +189,8 @@
     }
     body.classList.add('ended');
     again.focus();
-    if (releaseLock) releaseLock();
-    releaseLock = null;
+    if (releaseGame) releaseGame();
+    releaseGame = null;
   };
 
   // --- Saving when the page may vanish ------------------------------------

@@ -329,41 +329,52 @@ class Saving(SiteTest):
 
 
 class OneTab(SiteTest):
-    """One game per browser and site: a second tab is told, and may take over."""
+    """One game per browser and site: a second tab is told, and may take over;
+    with the browser's locks, and with the tabs' channel alone (a page not
+    served over HTTPS has no locks)."""
+
+    WITHOUT_LOCKS = 'delete Navigator.prototype.locks;'
 
     def notice(self):
         notice = self.browser.find_element('id', 'notice')
         return notice.text if notice.is_displayed() else ''
 
-    def test_a_second_tab_is_told_and_takes_over_and_enter_plays_again(self):
+    def open_tab_page(self, scripts):
+        if scripts:
+            self.browser.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': scripts})
         self.open_page()
-        self.name_entry('the first tab')
-        first = self.browser.current_window_handle
-        self.browser.switch_to.new_window('tab')
-        second = self.browser.current_window_handle
-        self.open_page()
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline and 'tab lain' not in self.notice():
-            time.sleep(0.05)
-        self.assertIn('sudah terbuka di tab lain', self.notice())
-        self.assertIsNone(self.state(), 'the second tab waits')
-        self.browser.find_element('id', 'notice-button').click()
-        self.name_entry('the game in the second tab')
 
-        self.browser.switch_to.window(first)
-        state = self.wait_for('the first tab ended', lambda s: s['ended'])
-        ended = self.browser.find_element('id', 'ended')
-        self.assertTrue(ended.is_displayed())
-        self.assertIn('tab lain', ended.text)
-        self.assertEqual(self.browser.execute_script('return document.activeElement.id'), 'again')
-        # Enter on the focused button plays here again: the second tab gives way.
-        self.press(self.keys().ENTER)
-        self.name_entry('the game back in the first tab')
-        self.browser.switch_to.window(second)
-        self.wait_for('the second tab ended', lambda s: s['ended'])
-        self.browser.close()
-        self.browser.switch_to.window(first)
-        self.assertTrue(state['ended'])
+    def test_a_second_tab_is_told_and_takes_over_and_enter_plays_again(self):
+        first = self.browser.current_window_handle
+        for way, scripts in (('locks', ''), ('channel', self.WITHOUT_LOCKS)):
+            with self.subTest(way=way):
+                self.open_tab_page(scripts)
+                self.name_entry('the first tab')
+                self.assertEqual(self.browser.execute_script('return !!navigator.locks'), not scripts)
+                self.browser.switch_to.new_window('tab')
+                second = self.browser.current_window_handle
+                self.open_tab_page(scripts)
+                deadline = time.monotonic() + 15
+                while time.monotonic() < deadline and 'tab lain' not in self.notice():
+                    time.sleep(0.05)
+                self.assertIn('sudah terbuka di tab lain', self.notice())
+                self.assertIsNone(self.state(), 'the second tab waits')
+                self.browser.find_element('id', 'notice-button').click()
+                self.name_entry('the game in the second tab')
+
+                self.browser.switch_to.window(first)
+                self.wait_for('the first tab ended', lambda s: s['ended'])
+                ended = self.browser.find_element('id', 'ended')
+                self.assertTrue(ended.is_displayed())
+                self.assertIn('tab lain', ended.text)
+                self.assertEqual(self.browser.execute_script('return document.activeElement.id'), 'again')
+                # Enter on the focused button plays here again: the second tab gives way.
+                self.press(self.keys().ENTER)
+                self.name_entry('the game back in the first tab')
+                self.browser.switch_to.window(second)
+                self.wait_for('the second tab ended', lambda s: s['ended'])
+                self.browser.close()
+                self.browser.switch_to.window(first)
 
 
 class TwoSites(SiteTest):
