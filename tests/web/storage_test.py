@@ -13,6 +13,7 @@ import http.server
 import os
 import re
 import shutil
+import tempfile
 import socket
 import sys
 import threading
@@ -220,6 +221,58 @@ class Loading(SiteTest):
     def tearDownClass(cls):
         super().tearDownClass()
         shutil.rmtree(cls.profile + '-fresh', ignore_errors=True)
+
+
+class Updating(SiteTest):
+    """A new build on the server is fetched in the background and used from
+    the next start; the copy of the old one is removed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix='numbrina-site-')
+        shutil.copytree(websupport.ARGS.site, cls.folder, dirs_exist_ok=True)
+        super().setUpClass()
+        cls.site.stop()
+        cls.site = CompressedSite(cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def kept_builds(self):
+        return self.browser.execute_async_script('''
+            const done = arguments[arguments.length - 1];
+            caches.keys().then((names) => done(names.map((name) => name.split(':').pop())));''')
+
+    def publish_build(self, old, new):
+        """The site's files naming the build, as a new build would make them."""
+        for name in ('sw.js', 'loader.js'):
+            path = os.path.join(self.folder, name)
+            with open(path, encoding='utf-8') as file:
+                text = file.read()
+            self.assertIn(old, text)
+            with open(path, 'w', encoding='utf-8') as file:
+                file.write(text.replace(old, new))
+            os.remove(path + '.gz')
+
+    def test_a_new_build_is_used_from_the_next_start(self):
+        self.open_page()
+        self.name_entry('the first visit')
+        self.service_worker_ready()
+        old = self.browser.execute_script('return Module.numbrinaBuild')
+        self.assertEqual(self.kept_builds(), [old])
+        self.publish_build(old, 'next-build')
+        self.open_page()
+        self.name_entry('the visit after the new build')
+        self.assertEqual(self.browser.execute_script('return Module.numbrinaBuild'), old, 'started at once from the copy')
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and self.kept_builds() != ['next-build']:
+            time.sleep(0.1)
+        self.assertEqual(self.kept_builds(), ['next-build'], 'the new build kept, the old one removed')
+        self.open_page()
+        self.name_entry('the next start')
+        self.assertEqual(self.browser.execute_script('return Module.numbrinaBuild'), 'next-build')
 
 
 class CannotRun(SiteTest):
