@@ -41,17 +41,19 @@
     body.classList.remove('notice');
   }
 
-  // The page cannot run: the reason, and what to do.
-  function cannotRun(text, detail) {
+  // The page cannot run: the reason, and what to do (a reload, after what the
+  // text says, when one can help).
+  function cannotRun(text, detail, reload = true) {
     stopped = true;
     if (detail) console.error('numbrina:', detail);
-    notice(text, 'Muat ulang', () => location.reload());
+    if (reload) notice(text, 'Muat ulang', () => location.reload()); else notice(text);
   }
 
   const MESSAGES = {
     file: 'Numbrina tidak bisa berjalan dari berkas yang dibuka langsung (file://). ' +
           'Buka Numbrina lewat alamat web (http:// atau https://): pasang folder ini di server web ' +
-          'sekolah, atau jalankan scripts/web.sh di komputer ini lalu buka http://127.0.0.1:8080/.',
+          'sekolah, atau jalankan server web di komputer ini (misalnya perintah ' +
+          '"python3 -m http.server 8080" di folder ini) lalu buka http://127.0.0.1:8080/.',
     wasm: 'Browser ini tidak bisa menjalankan Numbrina karena WebAssembly tidak tersedia atau dimatikan. ' +
           'Pakai Chrome, Edge, Firefox atau Safari versi terbaru.',
     storage: 'Browser menolak menyimpan data untuk situs ini, jadi nilai tidak bisa disimpan. ' +
@@ -65,9 +67,9 @@
     noAnswer: 'Tab lain tidak menjawab. Tutup tab itu; permainan di sini mulai dengan sendirinya.',
   };
 
-  if (location.protocol === 'file:') return cannotRun(MESSAGES.file);
+  if (location.protocol === 'file:') return cannotRun(MESSAGES.file, null, false);
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
-    return cannotRun(MESSAGES.wasm);
+    return cannotRun(MESSAGES.wasm, null, false);
   if (typeof indexedDB === 'undefined' || indexedDB === null) return cannotRun(MESSAGES.storage);
 
   // --- One game per site in this browser ----------------------------------
@@ -246,8 +248,10 @@
     performance.mark('numbrina-running');
     body.classList.add('running');
     // The scores should outlast the browser's clean-ups of a full disk.
-    if (navigator.storage && navigator.storage.persist)
-      navigator.storage.persist().catch((error) => console.warn('numbrina: storage not kept:', error));
+    // Asked once: a browser that asks the user asks only until it is granted.
+    if (navigator.storage && navigator.storage.persist && navigator.storage.persisted)
+      navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
+        .catch((error) => console.warn('numbrina: storage not kept:', error));
     for (const call of whenRunning.splice(0)) call();
   }]);
 
@@ -315,5 +319,5 @@
     // The site is kept for playing offline once the game's files are here.
     if ('serviceWorker' in navigator)
       navigator.serviceWorker.register('sw.js').catch((error) => console.warn('numbrina: no offline copy:', error));
-  }, (error) => cannotRun(MESSAGES.network, error));
+  }, (error) => cannotRun(error instanceof WebAssembly.CompileError ? MESSAGES.wasm : MESSAGES.network, error));
 })();
