@@ -248,7 +248,7 @@
     performance.mark('numbrina-running');
     body.classList.add('running');
     // The scores should outlast the browser's clean-ups of a full disk.
-    // Asked once: a browser that asks the user asks only until it is granted.
+    // Asked until granted, so that a browser asking its user asks no more after a yes.
     if (navigator.storage && navigator.storage.persist && navigator.storage.persisted)
       navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
         .catch((error) => console.warn('numbrina: storage not kept:', error));

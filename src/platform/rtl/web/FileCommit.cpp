@@ -23,11 +23,31 @@ namespace {
 
 EM_JS(int, numbrina_commit_is_urgent, (), { return Module.numbrinaUrgent ? 1 : 0; });
 
-// Copies the file to the stored folder; returns null or the error's text.
+// Module.numbrinaReason(error): null for no error, or the error's text for
+// the program, in memory it frees.
+EM_JS(void, numbrina_install_reason, (), {
+  if (Module.numbrinaReason) return;
+  Module.numbrinaReason = (error) => {
+    if (!error) return 0;
+    const text = error.errno !== undefined ? 'error ' + error.errno : error.message ? error.message : String(error);
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+  };
+});
+
+// Reads the stored folder back from IndexedDB; returns null or the reason
+// of the failure.
+EM_ASYNC_JS(char*, numbrina_read_back, (), {
+  return await new Promise((resolve) => FS.syncfs(true, (error) => resolve(Module.numbrinaReason(error))));
+});
+
+// Copies the file to the stored folder (or removes the stored copy of a file
+// that is gone); returns null or the reason of the failure.
 EM_JS(char*, numbrina_copy_to_store, (const char* fileName), {
   const name = UTF8ToString(fileName);
-  const base = name.substring(name.lastIndexOf('/') + 1);
-  const stored = (Module.numbrinaStore || '/persist') + '/' + base;
+  const stored = (Module.numbrinaStore || '/persist') + '/' + name.substring(name.lastIndexOf('/') + 1);
   // The copy is the page's own bookkeeping: the permission bits the program
   // gave the file do not apply to it.
   const ignored = FS.ignorePermissions;
@@ -37,51 +57,16 @@ EM_JS(char*, numbrina_copy_to_store, (const char* fileName), {
     if (FS.analyzePath(name).exists) FS.writeFile(stored, FS.readFile(name));
     return 0;
   } catch (error) {
-    const reason = error && error.errno !== undefined ? 'error ' + error.errno : String(error);
-    const text = 'Cannot store ' + base + ' (copying): ' + reason;
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+    return Module.numbrinaReason(error);
   } finally {
     FS.ignorePermissions = ignored;
   }
 });
 
-// Reads back the stored folder, copies the file again (another page may have
-// changed the folder meanwhile) and waits until the folder is written.
-EM_ASYNC_JS(char*, numbrina_store_and_wait, (const char* fileName), {
-  const name = UTF8ToString(fileName);
-  const base = name.substring(name.lastIndexOf('/') + 1);
-  const store = Module.numbrinaStore || '/persist';
-  const sync = (populate) => new Promise((resolve, reject) => {
-    FS.syncfs(populate, (error) => error ? reject(error) : resolve());
-  });
-  let step = 'reading the stored files';
-  try {
-    await sync(true);
-    step = 'copying';
-    const ignored = FS.ignorePermissions;
-    FS.ignorePermissions = true;
-    try {
-      const stored = store + '/' + base;
-      if (FS.analyzePath(stored).exists) FS.unlink(stored);
-      if (FS.analyzePath(name).exists) FS.writeFile(stored, FS.readFile(name));
-    } finally {
-      FS.ignorePermissions = ignored;
-    }
-    step = 'storing';
-    await sync(false);
-    return 0;
-  } catch (error) {
-    const reason = error && error.errno !== undefined ? 'error ' + error.errno
-                   : error && error.message ? error.message : String(error);
-    const text = 'Cannot store ' + base + ' (' + step + '): ' + reason;
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
-  }
+// Writes the stored folder to IndexedDB and waits until it is written;
+// returns null or the reason of the failure.
+EM_ASYNC_JS(char*, numbrina_store_and_wait, (), {
+  return await new Promise((resolve) => FS.syncfs(false, (error) => resolve(Module.numbrinaReason(error))));
 });
 
 // Starts writing the file's stored copy without waiting: one IndexedDB
@@ -118,15 +103,24 @@ EM_JS(void, numbrina_store_soon, (const char* fileName), {
 
 using TText = std::unique_ptr<char, decltype(&std::free)>;
 
+// Raises the failure of a step, when there was one.
+void Check(char* reason, const std::string& fileName, const char* step) {
+  TText text(reason, &std::free);
+  if (!text) return;
+  const std::string base = fileName.substr(fileName.find_last_of('/') + 1);
+  throw Exception("Cannot store " + base + " (" + step + "): " + text.get());
+}
+
 }  // namespace
 
 void CommitFile(const std::string& fileName) {
+  numbrina_install_reason();
   if (numbrina_commit_is_urgent()) {
-    TText error(numbrina_copy_to_store(fileName.c_str()), &std::free);
-    if (error) throw Exception(error.get());
+    Check(numbrina_copy_to_store(fileName.c_str()), fileName, "copying");
     numbrina_store_soon(fileName.c_str());
     return;
   }
-  TText error(numbrina_store_and_wait(fileName.c_str()), &std::free);
-  if (error) throw Exception(error.get());
+  Check(numbrina_read_back(), fileName, "reading the stored files");
+  Check(numbrina_copy_to_store(fileName.c_str()), fileName, "copying");
+  Check(numbrina_store_and_wait(), fileName, "storing");
 }
