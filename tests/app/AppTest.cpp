@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include "Numbrina.h"
 #include "SysUtils.h"
 #include "UGameF.h"
+#include "ULoginF.h"
 #include "UMainF.h"
 #include "UMathGal.h"
 #include "UPicScroll.h"
@@ -295,4 +297,82 @@ TEST_F(ProgramTest, RunningOutOfMemoryWhileAShowingIsBuiltIsReportedAndLeadsBack
   EXPECT_FALSE(GameF->Visible());
   EXPECT_FALSE(WaitF->Visible());
   EXPECT_EQ(GameF->Scroller, nullptr) << "what was built is freed";
+}
+
+TEST_F(ProgramTest, RunningOutOfMemoryEvenForTheErrorBoxSavesTheRosterAndEndsTheSession) {
+  std::vector<std::string> boxes;
+  Start([&](TApplication& app) {
+    app.OnMessageBox = [&](TMessageForm& box) {
+      boxes.push_back(box.Text());
+      Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+    };
+  });
+  MainF->Roster->SelectPlayer("BUDI");
+  MainF->LoginDone = true;
+  int asked = 0;
+  Backend.SetInputSource([&](THeadlessBackend& b) {
+    if (asked++ > 0) return false;
+    // Enough for the roster's save, too little for the game window's
+    // pictures and for any box's.
+    FailAllocationsFrom(16 * 1024);
+    b.PushKeyStroke(VK_RETURN);
+    return true;
+  });
+  Program->Run();
+  FailAllocationsFrom(0);
+  EXPECT_TRUE(Application->Halted()) << "ended as a session does";
+  EXPECT_EQ(asked, 1) << "no input asked for after the end";
+  const auto roster = Folder.Read("KIDKB.DAT");
+  ASSERT_EQ(roster.size(), 44u) << "the roster is saved before the end";
+  EXPECT_EQ(std::string(roster.begin() + 9, roster.begin() + 13), "BUDI");
+}
+
+TEST_F(ProgramTest, ADamagedRosterThatCannotBeKeptIsSaidBeforeTheNameEntryAndSavedOverAllTheSame) {
+  auto damaged = e2e::RosterBytes({{"ANI", 12, 6, 1, 0x808000}}, 0);
+  damaged.resize(damaged.size() + 5);  // a cut record after the whole one
+  Folder.Write("KIDKB.DAT", damaged);
+  std::filesystem::permissions(Folder.File("KIDKB.DAT"), std::filesystem::perms(0666));
+  // A folder that takes no new file (for an ordinary user: the tests may run
+  // as root), beside a cache folder for the save's journal.
+  const std::filesystem::path cache = Folder.File("cache");
+  std::filesystem::create_directory(cache);
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) {
+    ASSERT_EQ(::chown(cache.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(Folder.Path().c_str(), kNobody, kNobody), 0);
+  }
+  std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
+  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  if (root) {
+    ASSERT_EQ(::seteuid(kNobody), 0);
+  }
+
+  std::vector<std::string> boxes;
+  Start([&](TApplication& app) {
+    app.OnMessageBox = [&](TMessageForm& box) {
+      boxes.push_back(box.Text());
+      Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+    };
+  });
+  bool nameEntryAfterTheBox = false;
+  Backend.SetInputSource([&](THeadlessBackend&) {
+    nameEntryAfterTheBox = boxes.size() == 1 && LoginF->Visible();
+    return false;
+  });
+  Program->Run();
+  MainF->SaveRosterNow();
+  const std::vector<std::uint8_t> saved = Folder.Read("KIDKB.DAT");
+  const bool backupMade = Folder.Exists("KIDKB.DAT.bak1");
+
+  if (root) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+  ::unsetenv("XDG_CACHE_HOME");
+  std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0755));
+  EXPECT_EQ(boxes, std::vector<std::string>{"Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. "
+                                            "Berkas lama tidak dapat disimpan sebagai cadangan."});
+  EXPECT_TRUE(nameEntryAfterTheBox);
+  EXPECT_FALSE(backupMade);
+  EXPECT_EQ(saved, e2e::RosterBytes({{"ANI", 12, 6, 1, 0x808000}}, 0)) << "saved all the same, every whole record";
 }

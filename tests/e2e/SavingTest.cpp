@@ -1,8 +1,6 @@
 // The roster reaches the disk while the game goes on, not only when it closes.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "E2eSupport.h"
 
 using e2e::TDriverSession;

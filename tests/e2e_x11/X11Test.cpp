@@ -370,7 +370,9 @@ TEST_F(RealDisplay, ASignalOrALostDisplaySavesTheRosterBeforeTheGameEnds) {
 
     const int status = c.signal ? Game.SignalAndWait(c.signal) : (Server.Stop(), Game.SignalAndWait(0));
     EXPECT_NE(status, -1) << "the game did not end by itself";
-    if (c.signal) EXPECT_EQ(status, 0);
+    if (c.signal) {
+      EXPECT_EQ(status, 0);
+    }
     EXPECT_EQ(Folder.Read("KIDKB.DAT"),
               e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}, {"BUDI", 3, 3, 0, 0x0000FF}}, 1));
   }

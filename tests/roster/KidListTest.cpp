@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,7 +37,9 @@ class RosterTest : public ::testing::Test {
     Cache = Dir.string() + "_cache";
     fs::remove_all(Cache);
     fs::create_directories(Cache);
-    if (::geteuid() == 0) EXPECT_EQ(::chown(Cache.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+      EXPECT_EQ(::chown(Cache.c_str(), 65534, 65534), 0);
+    }
     ::setenv("XDG_CACHE_HOME", Cache.c_str(), 1);
   }
   void TearDown() override {
@@ -560,4 +563,55 @@ TEST_F(RosterTest, WritingIntoTheFileIsRefusedWhenNoJournalCanBeKept) {
   }
   fs::permissions(Dir, fs::perms(0755));
   EXPECT_EQ(ReadFile(), old);
+}
+
+TEST_F(RosterTest, WhereNoSecondNameCanBeMadeTheCopyAppearsWholeOrNotAtAll) {
+  // An ordinary user may not give a second name to a file of someone else's
+  // that he may only read (protected hard links): the file is copied.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to another user";
+  Bytes damaged = Join({Header(-1, 0), Record(4, "BUDI")});
+  damaged.resize(3000, 0x5A);
+  WriteFile(damaged);
+  fs::permissions(File, fs::perms(0644));
+  ASSERT_EQ(::chown(Dir.c_str(), 65534, 65534), 0);
+
+  // Killed during the copy: the process may write no byte past 1000, and the
+  // signal for trying ends it.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    rlimit small{1000, RLIM_INFINITY};
+    if (::setegid(65534) != 0 || ::seteuid(65534) != 0 || ::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(1);
+    std::signal(SIGXFSZ, SIG_DFL);
+    TKidList roster;
+    roster.LoadFromFile(File);
+    roster.KeepDamagedFile(File);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not killed during the copy";
+  std::vector<std::string> left = FolderEntries();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[1].rfind("KIDKB.DAT.tmp-", 0), 0u) << "no cut copy under a kept name: " << left[1];
+
+  TKidList roster;
+  {
+    TOrdinaryUser user(Dir);
+    roster.LoadFromFile(File);
+    roster.KeepDamagedFile(File);
+    EXPECT_EQ(roster.KeptCopy, File + ".bak1");
+  }
+  struct stat file {}, kept {};
+  ASSERT_EQ(::stat(File.c_str(), &file), 0);
+  ASSERT_EQ(::stat((File + ".bak1").c_str(), &kept), 0);
+  EXPECT_NE(file.st_ino, kept.st_ino) << "a copy";
+  fs::permissions(File, fs::perms(0666));
+  {
+    TOrdinaryUser user(Dir);
+    roster.SaveToFile(File);
+  }
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"KIDKB.DAT", "KIDKB.DAT.bak1"}))
+      << "the save removes what the killed copy left";
+  std::ifstream in(File + ".bak1", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), damaged);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "Dialogs.h"
@@ -95,10 +96,18 @@ void TApplication::SafeCall(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  // Running out of memory is the platform's out-of-memory error.
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return ShowException(EOutOfMemory());
-  auto* platformError = dynamic_cast<const Exception*>(&error);
-  ShowErrorBox(platformError ? platformError->Message() : std::string(error.what()));
+  try {
+    // Running out of memory is the platform's out-of-memory error.
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return ShowErrorBox(EOutOfMemory().Message());
+    auto* platformError = dynamic_cast<const Exception*>(&error);
+    ShowErrorBox(platformError ? platformError->Message() : std::string(error.what()));
+  } catch (const std::bad_alloc&) {
+    // Not even the error box can be built: what went wrong goes where no
+    // memory is needed, and the session ends as when the system ends it,
+    // the scores saved first.
+    std::fputs("Numbrina: out of memory; the scores are saved and the game ends.\n", stderr);
+    EndSession();
+  }
 }
 
 // --- The message loop -----------------------------------------------------------

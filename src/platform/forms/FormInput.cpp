@@ -16,7 +16,9 @@ void TForm::DispatchEvent(const TBackendEvent& event) {
       NeedsBackground = true;
       NeedsPaint = true;
       break;
-    case TEventKind::Posted: break;
+    case TEventKind::Posted:
+    case TEventKind::EndSession:  // the application's, never a form's
+      break;
   }
 }
 

@@ -308,7 +308,9 @@ class TApplication {
   // Runs a handler; an exception leaving it is shown by ShowException and
   // the program goes on.
   void SafeCall(const std::function<void()>& handler);
-  // The default error box (ShowErrorBox): the exception's message text.
+  // The default error box (ShowErrorBox): the exception's message text. When
+  // memory runs out while the box is built, the text goes to the standard
+  // error and the session ends (EndSession: the scores saved, asking nothing).
   void ShowException(const std::exception& error);
   // Runs call on the main loop; safe from any thread (the media player's
   // completion notices).
