@@ -1,19 +1,20 @@
 # Finishes the web edition's site once the program is linked (cmake -P):
 #   -DSITE=<the site folder holding numbrina.js/.wasm/.data> -DPAGE=<web/>
+#   -DPAGE_FILES=<the page's files in PAGE, separated by commas>
 # - the build id, made from the site's contents, names the service worker's
 #   cache, so a new build replaces the kept copy of an old one;
 # - the page learns the sizes of the files it loads, for its progress bar (a
 #   compressed transfer does not tell them);
 # - every file gets a pre-compressed copy beside it (NAME.gz), for a web server
 #   that sends those to the browsers that accept them.
-foreach(variable SITE PAGE)
+foreach(variable SITE PAGE PAGE_FILES)
   if(NOT ${variable})
     message(FATAL_ERROR "NumbrinaSite.cmake needs -D${variable}=...")
   endif()
 endforeach()
 
 set(program numbrina.js numbrina.wasm numbrina.data)
-set(page index.html loader.js sw.js manifest.webmanifest icon.svg)
+string(REPLACE "," ";" page "${PAGE_FILES}")
 
 set(digests "")
 foreach(file ${program})

@@ -51,9 +51,14 @@ function verdict(byMedian, byLeast) {
 FNR == 1 { csv = 0 }
 /^name,/ {
   csv = 1
-  processorColumn = 0
+  processorColumn = 0; reportBytesColumn = 0; bytesPerSecondColumn = 0
   n = split($0, header, ",")
-  for (i = 1; i <= n; i++) if (header[i] == "\"processor_ms\"" || header[i] == "processor_ms") processorColumn = i
+  for (i = 1; i <= n; i++) {
+    column = header[i]; gsub(/"/, "", column)
+    if (column == "processor_ms") processorColumn = i
+    if (column == "report_bytes") reportBytesColumn = i
+    if (column == "bytes_per_second") bytesPerSecondColumn = i
+  }
   next
 }
 csv && /^"/ {
@@ -67,6 +72,8 @@ csv && /^"/ {
   if (aggregate == "median") median[name] = value
   if (aggregate == "min") least[name] = value
   if (processorColumn && aggregate == "median") processorMedian[name] = field[processorColumn]
+  if (reportBytesColumn && aggregate == "median") reportBytes[name] = field[reportBytesColumn]
+  if (bytesPerSecondColumn && aggregate == "median") bytesPerSecond[name] = field[bytesPerSecondColumn]
   next
 }
 /^peer SDL2 walk frame:/ { walk[++walks] = $5; next }
@@ -91,6 +98,14 @@ END {
            median["BM_MemcpyDestinationBytes408x345"], least["BM_MemcpyDestinationBytes408x345"], 3)
   limitRow("start-up to the name entry shown (Xvfb)", "BM_StartUpToNameEntry", 300)
   limitRow("Enter on the main screen to the game window's first frame (Xvfb)", "BM_OpenGameWindow", 100)
+  limitRow("report of one million answers (30 children, a school year), read and made", "BM_ReportOfAMillionAnswers", 2000)
+  if (reportBytes["BM_ReportOfAMillionAnswers"] != "")
+    printf "| … the page's size | %.2f MB | | < 2 MB | — | — | %s |\n", reportBytes["BM_ReportOfAMillionAnswers"] / 1e6, verdict(reportBytes["BM_ReportOfAMillionAnswers"] < 2e6, 0)
+  good = bytesPerSecond["BM_ReadGoodRecord"]; damaged = bytesPerSecond["BM_ReadHalfDamagedRecord"]
+  if (good != "" && damaged != "") {
+    printf "| reading a record, every line good | %.0f MB/s | | | | | |\n", good / 1e6
+    printf "| reading a record, half its lines damaged | %.0f MB/s | | ≥ 1 × good lines' speed | %.2f | — | %s |\n", damaged / 1e6, damaged / good, verdict(damaged >= good, 0)
+  }
   printf "| reference: walk frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerWalkMed), shown(peerWalkMin)
   printf "| reference: HEBAT frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerHebatMed), shown(peerHebatMin)
   printf "| reference: memcpy of one 408 × 345 frame | %s | %s | | | | |\n", shown(peerCopyMed), shown(peerCopyMin)

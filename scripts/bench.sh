@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark (drawing engine, text, music, every screen's
-# whole frame, start-up and opening the game window under Xvfb), runs the
+# whole frame, the report of a school year's record, start-up and opening the
+# game window under Xvfb), runs the
 # usual-SDL2 reference frame (peer_frame.c) in the same invocation, and prints
 # one table of our frames beside the reference with the ratios and goals.
 #   BENCH_REPETITIONS=N  repetitions of each benchmark (default 5)
@@ -23,9 +24,12 @@ run() {  # run NAME COMMAND...: one Google Benchmark program, its figures kept a
 }
 extra=("$@")
 
-for bench in video_bench gfx_bench media_bench frame_bench; do
+for bench in video_bench gfx_bench media_bench frame_bench report_bench; do
   run "$bench" "build/tests/$bench/$bench"
 done
+
+# Recording an answer into the record (budget < 1 ms, printed beside the time).
+run record_bench build/tests/record_bench/record_bench
 
 # Start-up and the game window on a display of their own.
 if command -v xvfb-run >/dev/null; then
@@ -68,6 +72,6 @@ else
 fi
 
 echo
-awk -f scripts/bench-table.awk "$out"/video_bench.csv "$out"/frame_bench.csv \
+awk -f scripts/bench-table.awk "$out"/video_bench.csv "$out"/frame_bench.csv "$out"/report_bench.csv \
   $( [ -f "$out/window_bench.csv" ] && echo "$out/window_bench.csv") \
   $( [ -f "$out/peer.txt" ] && echo "$out/peer.txt")

@@ -10,7 +10,8 @@ const BUILD = '@NUMBRINA_BUILD@';
 const SCOPE = new URL(self.registration.scope).pathname;
 const PREFIX = 'numbrina:' + SCOPE + ':';
 const CACHE = PREFIX + BUILD;
-const SITE = ['./', 'index.html', 'loader.js', 'numbrina.js', 'numbrina.wasm', 'numbrina.data',
+const SITE = ['./', 'index.html', 'loader.js', 'record.js', 'screen.js', 'screen.css', 'numbrina.js',
+              'numbrina.wasm', 'numbrina.data',
               'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
@@ -21,7 +22,8 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((name) => name.startsWith(PREFIX) && name !== CACHE)
+    // The copies of older builds, and the one cache of the first offline copies.
+    .then((names) => Promise.all(names.filter((name) => (name.startsWith(PREFIX) && name !== CACHE) || name === 'numbrina')
       .map((name) => caches.delete(name))))
     .then(() => self.clients.claim()));
 });

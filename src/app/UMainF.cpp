@@ -97,6 +97,9 @@ void TMainF::FormKeyDown(std::uint16_t& key, TShiftState) {
       Hide();
       GameF->ShowModal();
       break;
+    case VK_F2:
+      OpenReport();
+      break;
     case VK_ESCAPE:
       if (MessageDlg("Selesai bermain?", mtConfirmation, mbYesNo, 0) == mrYes) Close();
       break;
@@ -213,4 +216,9 @@ void TMainQuizHost::StopMusic() { Main.StopMusic(); }
 
 TKidList& TMainQuizHost::Roster() { return *Main.Roster; }
 
-void TMainQuizHost::AnswerScored(const TScoredAnswer&) { Main.SaveRosterNow(); }
+void TMainQuizHost::AnswerScored(const TScoredAnswer& answer) {
+  Main.SaveRosterNow();
+  Main.RecordAnswer(answer);
+}
+
+std::uint64_t TMainQuizHost::TickCount() { return Application->Backend().TickCount(); }

@@ -14,6 +14,7 @@
 #include "StdCtrls.h"
 #include "UKidList.h"
 #include "UMathGalHost.h"
+#include "URecordWriter.h"
 
 class TMainF;
 
@@ -27,8 +28,9 @@ class TMainQuizHost final : public TMathGalHost {
   void PlaySound(const std::string& file) override;
   void StopMusic() override;
   TKidList& Roster() override;
-  // Each scored answer reaches the disk at once.
+  // Each scored answer reaches the disk at once, and joins the answer record.
   void AnswerScored(const TScoredAnswer& answer) override;
+  std::uint64_t TickCount() override;
 
  private:
   TMainF& Main;
@@ -88,6 +90,19 @@ class TMainF : public TForm {
   void PlaySound(const std::string& file);
   void StopMusic();
   void StopSound();
+
+  // The answer record of the play folder, "RIWAYAT.CSV", and whether a failure
+  // to write it has been reported in this run.
+  TRecordWriter Record;
+  bool RecordFailureReported = false;
+  // Appends a scored answer of the current player to the record, asking
+  // nothing and raising nothing: the first failure of the run is reported by
+  // an error box at the next turn of the message loop, later ones not at all.
+  void RecordAnswer(const TScoredAnswer& answer);
+  // F2: writes the report "LAPORAN.HTML" into the play folder, the page of
+  // the player selected in the table (else the current player) first, and
+  // opens it in the desktop's browser. Raises Exception on failure.
+  void OpenReport();
 
   // What the game window hands to its quiz.
   TMainQuizHost QuizHost{*this};

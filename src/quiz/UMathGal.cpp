@@ -130,12 +130,25 @@ void TMathGal::CheckAnswer() {
   scored.Typed = Answer;
   scored.Column = State == 3;
   scored.Right = StrToInt(Answer) == Expected;
+  scored.Milliseconds = AnswerMilliseconds();
   if (scored.Right) {
     ScoreRight();
   } else {
     ScoreWrong();
   }
   Host->AnswerScored(scored);
+}
+
+void TMathGal::NoteQuestionShown() {
+  if (!QuestionShowPending || Host == nullptr) return;
+  QuestionShowPending = false;
+  QuestionShownAt = Host->TickCount();
+}
+
+std::uint32_t TMathGal::AnswerMilliseconds() const {
+  if (QuestionShowPending || Host == nullptr) return 0;
+  const std::uint64_t taken = Host->TickCount() - QuestionShownAt;
+  return taken > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(taken);
 }
 
 void TMathGal::ScoreRight() {

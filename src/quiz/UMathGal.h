@@ -114,6 +114,10 @@ class TMathGal {
   bool IsPerfectRun() const;
   void ScoreRight();
   void ScoreWrong();
+  // The clock's time at the first frame of the question on screen, taken by
+  // that frame; an answer is timed from it.
+  void NoteQuestionShown();
+  std::uint32_t AnswerMilliseconds() const;
 
   void MakeMultiplication();
   void MakeDivision();
@@ -134,4 +138,6 @@ class TMathGal {
   void DrawReward();
 
   TMathGalHost* Host = nullptr;
+  bool QuestionShowPending = false;  // a new question whose first frame is still to come
+  std::uint64_t QuestionShownAt = 0;
 };

@@ -27,4 +27,7 @@ class TMathGalHost {
   // Told of every scored answer, after the current player's counts have
   // changed. Raises nothing: the quiz and the score never depend on it.
   virtual void AnswerScored(const TScoredAnswer& answer) { (void)answer; }
+  // Milliseconds of the game's clock, which times the answers; a host without
+  // one times every answer as 0.
+  virtual std::uint64_t TickCount() { return 0; }
 };

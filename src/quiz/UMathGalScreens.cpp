@@ -73,10 +73,12 @@ void TMathGal::Paint() {
     case 1: PaintMenu(); break;
     case 2:
       ResumeState = State;
+      NoteQuestionShown();
       PaintLineQuestion();
       break;
     case 3:
       ResumeState = State;
+      NoteQuestionShown();
       PaintColumnQuestion();
       break;
     case 4: PaintRight(); break;

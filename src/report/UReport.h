@@ -4,6 +4,7 @@
 // in Indonesian, made from answer records: a class page listing every child,
 // and a page per child with the multiplication and division fact grids, the
 // figures per range, the answers per day and the facts most often missed.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct TReportOptions {
   // the class page first. Matched as the game matches names (letters a-z
   // without regard to case).
   std::string FirstChild;
+  // Lines of the record that could not be read (TRecordSet::Skipped), said
+  // on the page when there are any.
+  std::size_t SkippedLines = 0;
 };
 
 // The whole page, UTF-8.

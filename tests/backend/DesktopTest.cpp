@@ -108,4 +108,23 @@ TEST(DesktopTest, WindowPartlyOffTheDesktopAndSmallerPicturesAreClipped) {
   EXPECT_EQ(image.At(63, 47), image.At(55, 35));
 }
 
+TEST(DesktopTest, ViewBoundsFrameTheVisibleWindowsOrTheTopmostOneKeptOnTop) {
+  TDesktop desktop(640, 480);
+  EXPECT_EQ(desktop.ViewBounds(false), (TRect{0, 0, 640, 480}));  // no window shown
+  const TBackendWindow main = Shown(desktop, 100, 100, 200, 100, true, Red);
+  const TBackendWindow box = Shown(desktop, 150, 120, 60, 30, true, Green, true);
+  const TBackendWindow hidden = Shown(desktop, 0, 0, 600, 400, false, Green);
+  desktop.Find(hidden)->Visible = false;
+  const TRect both{96, 76, 304, 204};
+  EXPECT_EQ(desktop.ViewBounds(false), both);
+  EXPECT_EQ(desktop.ViewBounds(true), TDesktop::OuterRect(*desktop.Find(box)));
+  // The window on top does not stay on top: every window is framed.
+  desktop.Find(box)->Options.StayOnTop = false;
+  desktop.Raise(main);
+  EXPECT_EQ(desktop.ViewBounds(true), both);
+  // A window partly off the desktop counts only with the part on it.
+  desktop.Find(main)->X = -50;
+  EXPECT_EQ(desktop.ViewBounds(false), (TRect{0, 76, 214, 204}));
+}
+
 }  // namespace

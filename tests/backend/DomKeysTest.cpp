@@ -2,6 +2,8 @@
 // texts to typed Windows-1252 characters.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "DomKeys.h"
 #include "VirtualKeys.h"
 
@@ -49,6 +51,13 @@ TEST(DomKeysTest, OnlyTheKeysThatScrollOrNavigateAreKeptFromTheBrowser) {
     EXPECT_TRUE(IsKeyKeptFromBrowser(key)) << key;
   for (std::uint16_t key : {VK_RETURN, VK_ESCAPE, VK_F1, std::uint16_t{'A'}, std::uint16_t{'5'}})
     EXPECT_FALSE(IsKeyKeptFromBrowser(key)) << key;
+}
+
+TEST(DomKeysTest, CharactersTypedOnTheScreensKeyboardGetTheirKeyboardKeys) {
+  const std::pair<char, std::uint16_t> cases[] = {
+      {'a', 'A'}, {'z', 'Z'}, {'Q', 'Q'}, {'0', '0'}, {'9', '9'}, {' ', VK_SPACE},
+      {'-', VK_NONE}, {'\'', VK_NONE}, {static_cast<char>(0xE9), VK_NONE}};  // 0xE9: e acute
+  for (const auto& [typed, key] : cases) EXPECT_EQ(VirtualKeyOfTypedChar(typed), key) << typed;
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <iterator>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "CommandLine.h"
 
@@ -59,6 +63,44 @@ TEST(CommandLine, ArgumentsAreReadIntoTheirSettings) {
   }
 }
 
+TEST(CommandLine, RecordActionsTakeTheirArgumentsAndStandAlone) {
+  const struct {
+    std::vector<std::string> args;
+    TAction action;
+    std::string reportFile;
+    std::vector<std::string> records;
+    std::string name;
+    const char* error;
+  } cases[] = {
+      {{"--report", "out.html"}, TAction::Report, "out.html", {}, "", ""},
+      {{"--report", "out.html", "a.csv", "b.csv"}, TAction::Report, "out.html", {"a.csv", "b.csv"}, "", ""},
+      {{"--open-report"}, TAction::OpenReport, "", {}, "", ""},
+      {{"--forget", "Budi"}, TAction::Forget, "", {}, "Budi", ""},
+      {{"--forget", "Budi", "--help"}, TAction::Help, "", {}, "Budi", ""},
+      {{"--report"}, TAction::Error, "", {}, "", "needs the file to write"},
+      {{"--forget"}, TAction::Error, "", {}, "", "needs a name"},
+      {{"--forget", ""}, TAction::Error, "", {}, "", "needs a name"},
+      {{"--forget", "Budi", "Siti"}, TAction::Error, "", {}, "", "unexpected argument 'Siti'"},
+      {{"--report", "out.html", "--forget", "Budi"}, TAction::Error, "", {}, "", "only one of"},
+      {{"--open-report", "--open-report"}, TAction::Error, "", {}, "", "only one of"},
+      {{"--report", "out.html", "--nope"}, TAction::Error, "", {}, "", "unknown option '--nope'"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const TCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.Action, c.action);
+    if (c.action == TAction::Error) {
+      EXPECT_NE(parsed.Error.find(c.error), std::string::npos) << parsed.Error;
+    } else {
+      EXPECT_EQ(parsed.ReportFile, c.reportFile);
+      EXPECT_EQ(parsed.RecordFiles, c.records);
+      EXPECT_EQ(parsed.ForgetName, c.name);
+    }
+  }
+}
+
 struct TProgramRun {
   int ExitCode = -1;
   std::string Out, Err;
@@ -66,11 +108,11 @@ struct TProgramRun {
 
 // Runs the program with the arguments, with no display: the answers to the
 // command line come before any window would open.
-TProgramRun RunProgram(const std::string& args) {
+TProgramRun RunProgram(const std::string& args, const std::string& folder = ".") {
   char errName[] = "/tmp/numbrina-cli-XXXXXX";
   const int errFd = mkstemp(errName);
   close(errFd);
-  const std::string command = "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(NUMBRINA_GAME) + " " + args +
+  const std::string command = "cd '" + folder + "' && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(NUMBRINA_GAME) + " " + args +
                               " 2>" + errName + " </dev/null";
   TProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
@@ -119,6 +161,69 @@ TEST(CommandLine, TheAnswersGoToTheirStreams) {
   EXPECT_EQ(AnswerCommandLine(ParseCommandLine({"--scale", "3"}), "1.2", out, err), -1);
   EXPECT_EQ(AnswerCommandLine(ParseCommandLine({"-x"}), "1.2", out, err), 2);
   EXPECT_EQ(err.str(), "numbrina: unknown option '-x'\nTry 'numbrina --help' for more information.\n");
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Header = "id,device,time,name,range,operation,first,second,expected,typed,right,ms,layout\r\n";
+std::string Line(const std::string& id, const std::string& name) {
+  return id + ",d1," + "2026-12-01T08:00:00+07:00," + name + ",10,x,3,4,12,12,1,2100,line\r\n";
+}
+
+// A play folder of its own (the program in the build tree plays in the folder
+// it is started in) holding a record, with a file of a second computer beside.
+class RecordActions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("numbrina-cli-" + std::to_string(::getpid()));
+    fs::create_directories(Folder / "usb");
+    Write("RIWAYAT.CSV", Header + Line("d1-1", "BUDI") + Line("d1-2", "SITI") + "broken,\"line\r\n" +
+                             Line("d1-3", "budi") + Line("d1-4", "\"BUDI, JR\""));
+    Write("usb/KELAS.CSV", Header + Line("d1-2", "SITI") + Line("d2-1", "AGUS"));
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(Folder / name, std::ios::binary) << text; }
+  std::string Read(const std::string& name) {
+    std::ifstream input(Folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+  }
+  fs::path Folder;
+};
+
+TEST_F(RecordActions, ForgetRemovesOnlyThatChildsLinesNamesComparedAsTheGameDoes) {
+  const TProgramRun run = RunProgram("--forget Budi", Folder.string());
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Out.find("2 answers of Budi removed"), std::string::npos) << run.Out;
+  EXPECT_EQ(Read("RIWAYAT.CSV"), Header + Line("d1-2", "SITI") + "broken,\"line\r\n" + Line("d1-4", "\"BUDI, JR\""));
+
+  const TProgramRun again = RunProgram("--forget BUDI", Folder.string());
+  EXPECT_EQ(again.ExitCode, 0);
+  EXPECT_NE(again.Out.find("0 answers of BUDI"), std::string::npos) << again.Out;
+
+  fs::remove(Folder / "RIWAYAT.CSV");
+  const TProgramRun none = RunProgram("--forget SITI", Folder.string());
+  EXPECT_EQ(none.ExitCode, 0);
+  EXPECT_FALSE(fs::exists(Folder / "RIWAYAT.CSV")) << "no record is made to forget in";
+}
+
+TEST_F(RecordActions, ReportIsWrittenFromThePlayFoldersRecordOrTheFilesNamed) {
+  const TProgramRun own = RunProgram("--report own.html", Folder.string());
+  EXPECT_EQ(own.ExitCode, 0) << own.Err;
+  EXPECT_NE(Read("own.html").find("SITI"), std::string::npos);
+  EXPECT_EQ(Read("own.html").find("AGUS"), std::string::npos);
+
+  const TProgramRun merged = RunProgram("--report usb/all.html RIWAYAT.CSV usb/KELAS.CSV", Folder.string());
+  EXPECT_EQ(merged.ExitCode, 0) << merged.Err;
+  EXPECT_NE(Read("usb/all.html").find("AGUS"), std::string::npos);
+
+  const TProgramRun missing = RunProgram("--report x.html nowhere.csv", Folder.string());
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_EQ(missing.Err.rfind("numbrina: ", 0), 0u) << missing.Err;
+  EXPECT_NE(missing.Err.find("nowhere.csv"), std::string::npos) << missing.Err;
 }
 
 }  // namespace

@@ -173,12 +173,33 @@ check_deb() {
   [ "$status" -eq 0 ] || fail "lintian found errors (status $status)"
 }
 
+# The menu entry's action "Laporan" writes the report into the user's folder
+# and hands it to the desktop's browser (here an xdg-open that notes its argument).
+check_report_action() {
+  local exec page="$work/home/.local/share/numbrina/LAPORAN.HTML"
+  exec=$(sed -n '/^\[Desktop Action Report\]/,/^\[/s/^Exec=//p' "$1")
+  [ "$exec" = "numbrina --open-report" ] || fail "the Laporan action runs '$exec'"
+  mkdir -p "$work/bin" "$work/home"
+  printf '#!/bin/sh\nprintf "%%s" "$1" >"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+  chmod +x "$work/bin/xdg-open"
+  # shellcheck disable=SC2086 # the entry's command line, split as the desktop splits it
+  (cd / && env -u XDG_DATA_HOME HOME="$work/home" PATH="$work/prefix/bin:$work/bin:/usr/bin:/bin" $exec) \
+    >"$work/report.log" 2>&1 || fail "the Laporan action failed: $(cat "$work/report.log")"
+  [ -s "$page" ] || fail "no report in the user's folder"
+  for _ in $(seq 50); do
+    [ -s "$work/opened" ] && break
+    sleep 0.1
+  done
+  [ "$(cat "$work/opened" 2>/dev/null)" = "$page" ] || fail "the report was not handed to the browser"
+}
+
 check_metadata() {
   need desktop-file-validate appstreamcli identify
   cmake --install "$build" --prefix "$work/prefix" >/dev/null
   local share="$work/prefix/share"
   desktop-file-validate "$share/applications/numbrina.desktop" || fail "desktop entry"
   appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "AppStream metadata"
+  check_report_action "$share/applications/numbrina.desktop"
   for size in 48 64 128 256; do
     local png="$share/icons/hicolor/${size}x${size}/apps/numbrina.png"
     [ "$(identify -format '%w x %h' "$png")" = "$size x $size" ] || fail "$png is not $size x $size"

@@ -26,9 +26,24 @@ TCommandLine Failed(std::string error) {
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   TCommandLine result;
   bool help = false, version = false;
+  TCommandLine::TAction recordAction = TCommandLine::TAction::Play;
+  const auto chooseRecordAction = [&recordAction](TCommandLine::TAction action) {
+    const bool free = recordAction == TCommandLine::TAction::Play;
+    if (free) recordAction = action;
+    return free;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
+    if (arg == "--report" || arg == "--forget") {
+      if (!chooseRecordAction(arg == "--report" ? TCommandLine::TAction::Report : TCommandLine::TAction::Forget))
+        return Failed("only one of --report, --open-report and --forget at a time");
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        return Failed(arg == "--report" ? "option --report needs the file to write" : "option --forget needs a name");
+      (arg == "--report" ? result.ReportFile : result.ForgetName) = args[++i];
+    } else if (arg == "--open-report") {
+      if (!chooseRecordAction(TCommandLine::TAction::OpenReport))
+        return Failed("only one of --report, --open-report and --forget at a time");
+    } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--version") {
       version = true;
@@ -47,12 +62,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return Failed("--scale takes a whole number from 1 to " + std::to_string(MaxScale) + ", not '" + value + "'");
     } else if (!arg.empty() && arg[0] == '-') {
       return Failed("unknown option '" + arg + "'");
+    } else if (recordAction == TCommandLine::TAction::Report) {
+      result.RecordFiles.push_back(arg);
     } else {
       return Failed("unexpected argument '" + arg + "'");
     }
   }
   if (help) result.Action = TCommandLine::TAction::Help;
   else if (version) result.Action = TCommandLine::TAction::Version;
+  else result.Action = recordAction;
   return result;
 }
 
@@ -66,6 +84,19 @@ std::string UsageText() {
          ");\n"
          "                 by default the largest factor that fits the screen\n"
          "  --fullscreen   play on a black full screen, the windows at their place\n"
+         "\n"
+         "Every answer is kept in the play folder's record, RIWAYAT.CSV, which only\n"
+         "reports read; nothing leaves this computer.\n"
+         "  --report OUT.html [RECORD...]\n"
+         "                 write the report for parents and teachers into OUT.html\n"
+         "                 from the play folder's record, or from the record files\n"
+         "                 named (e.g. of several computers: an answer counts once),\n"
+         "                 and exit\n"
+         "  --open-report  write the report into the play folder (LAPORAN.HTML),\n"
+         "                 open it in the desktop's browser and exit\n"
+         "  --forget NAME  remove every answer of the child NAME from the play\n"
+         "                 folder's record and exit\n"
+         "\n"
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n";
 }
@@ -78,7 +109,10 @@ int AnswerCommandLine(const TCommandLine& commandLine, const std::string& versio
     case TCommandLine::TAction::Error:
       err << "numbrina: " << commandLine.Error << "\nTry 'numbrina --help' for more information.\n";
       return 2;
-    case TCommandLine::TAction::Play: break;
+    case TCommandLine::TAction::Play:
+    case TCommandLine::TAction::Report:
+    case TCommandLine::TAction::OpenReport:
+    case TCommandLine::TAction::Forget: break;
   }
   return -1;
 }

@@ -1,19 +1,30 @@
 #pragma once
-// The program's command line. The options only set up the platform (the
-// window's scale, full screen); the game itself reads no command line.
+// The program's command line. The options set up the platform (the
+// window's scale, full screen), or ask for the answer record's report or for
+// a child's lines to be forgotten instead of a game; the game itself reads no
+// command line.
 //
 //   numbrina [--scale N] [--fullscreen]
+//   numbrina --report OUT.html [RECORD...]
+//   numbrina --open-report
+//   numbrina --forget NAME
 //   numbrina --help | --version
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 struct TCommandLine {
-  enum class TAction { Play, Help, Version, Error };
+  enum class TAction { Play, Help, Version, Error, Report, OpenReport, Forget };
   TAction Action = TAction::Play;
   // The whole factor the windows are scaled by; 0: the largest that fits.
   int Scale = 0;
   bool Fullscreen = false;
+  // Report: the page to write, and the record files to read (none: the play
+  // folder's record).
+  std::string ReportFile;
+  std::vector<std::string> RecordFiles;
+  // Forget: the child's name as typed.
+  std::string ForgetName;
   // Error: what is wrong, for a message on standard error.
   std::string Error;
 };
@@ -21,8 +32,9 @@ struct TCommandLine {
 constexpr int MaxScale = 8;
 
 // Reads the arguments after the program's name. "--scale N" and "--scale=N"
-// take a whole factor from 1 to MaxScale; --help and --version win over
-// anything else that is valid.
+// take a whole factor from 1 to MaxScale; --report takes the page to write,
+// then any number of record files; --open-report and --forget NAME stand
+// alone. --help and --version win over anything else that is valid.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help.
@@ -30,6 +42,7 @@ std::string UsageText();
 
 // Handles the command line as the program does: prints the help (standard
 // output, 0), the version (standard output, 0) or the error with a hint
-// (standard error, 2) and returns the exit code; -1 when the game should run.
+// (standard error, 2) and returns the exit code; -1 when the game should run
+// or the program should carry out a record action (Report, OpenReport, Forget).
 int AnswerCommandLine(const TCommandLine& commandLine, const std::string& version, std::ostream& out,
                       std::ostream& err);

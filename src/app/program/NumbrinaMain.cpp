@@ -1,17 +1,19 @@
 // The game on real windows, in the current working folder. The command line
-// only sets up the platform (see CommandLine.h).
+// sets up the platform, or asks for a record action instead (see CommandLine.h).
 #include <iostream>
 
 #include "CommandLine.h"
 #include "DDrawDisplay.h"
 #include "Numbrina.h"
 #include "PlayFolder.h"
+#include "RecordCommands.h"
 #include "SdlBackend.h"
 #include "SysUtils.h"
 
 int main(int argc, char** argv) {
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const int code = AnswerCommandLine(commandLine, NUMBRINA_VERSION, std::cout, std::cerr); code >= 0) return code;
+  if (commandLine.Action != TCommandLine::TAction::Play) return RunRecordCommand(commandLine, std::cout, std::cerr);
   TSdlOptions options;
   options.Scale = commandLine.Scale;
   options.Fullscreen = commandLine.Fullscreen;

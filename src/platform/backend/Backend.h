@@ -88,6 +88,14 @@ class TBackend {
   virtual void PresentKept(TBackendWindow window, const TPixelImage& client, bool paced) {
     Present(window, client, paced);
   }
+  // A text box with the focus stands at area (client coordinates) of the
+  // window, told at each painting of the box: a backend whose screen may have
+  // no keyboard (a touch screen) offers one for typing into it. Forgotten
+  // when the window loses the focus.
+  virtual void ShowTextInput(TBackendWindow window, const TRect& area) {
+    (void)window;
+    (void)area;
+  }
   // The size of the desktop in the game's pixels.
   virtual TPoint DesktopSize() = 0;
 

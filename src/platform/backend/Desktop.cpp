@@ -119,6 +119,24 @@ TDesktop::THit TDesktop::HitTest(int x, int y) const {
   return {};
 }
 
+TRect TDesktop::ViewBounds(bool topmostAlone) const {
+  const TRect whole{0, 0, Image.Width, Image.Height};
+  TRect bounds{};
+  bool any = false;
+  for (TBackendWindow id : TopFirst()) {
+    const TWindow& w = Windows.at(id);
+    if (!w.Visible) continue;
+    const TRect outer = Intersect(OuterRect(w), whole);
+    if (outer.Width() <= 0 || outer.Height() <= 0) continue;
+    if (!any && topmostAlone && w.Options.StayOnTop) return outer;
+    bounds = any ? TRect{std::min(bounds.Left, outer.Left), std::min(bounds.Top, outer.Top),
+                         std::max(bounds.Right, outer.Right), std::max(bounds.Bottom, outer.Bottom)}
+                 : outer;
+    any = true;
+  }
+  return any ? bounds : whole;
+}
+
 void TDesktop::FillRect(const TRect& rect, std::uint32_t pixel) {
   const TRect r = Intersect(rect, {0, 0, Image.Width, Image.Height});
   for (int y = r.Top; y < r.Bottom; ++y) std::fill(Image.Row(y) + r.Left, Image.Row(y) + r.Right, pixel);

@@ -53,6 +53,11 @@ class TDesktop {
   static TRect OuterRect(const TWindow& window);
   static TRect CloseButtonRect(const TWindow& window);
   THit HitTest(int x, int y) const;
+  // The part of the desktop worth showing: the visible windows with their
+  // frames, within the desktop; with topmostAlone, the topmost visible window
+  // alone when it stays on top (a message box, a screen kept above the
+  // others). The whole desktop when no window is visible.
+  TRect ViewBounds(bool topmostAlone) const;
 
   // Something changed since the last drawing.
   void Invalidate() { Dirty = true; }

@@ -57,3 +57,10 @@ bool IsKeyKeptFromBrowser(std::uint16_t virtualKey) {
       return false;
   }
 }
+
+std::uint16_t VirtualKeyOfTypedChar(char typed) {
+  if (typed >= 'a' && typed <= 'z') return static_cast<std::uint16_t>(typed - 'a' + 'A');
+  if ((typed >= 'A' && typed <= 'Z') || (typed >= '0' && typed <= '9')) return static_cast<std::uint16_t>(typed);
+  if (typed == ' ') return VK_SPACE;
+  return VK_NONE;
+}

@@ -16,6 +16,12 @@ std::uint16_t VirtualKeyOfDomKey(std::string_view code, std::string_view key);
 // named keys, characters outside Windows-1252).
 char TypedCharOfDomKey(std::string_view key, bool ctrl, bool alt);
 
+// The virtual key of a character typed through the screen's own keyboard
+// (a touch screen's), which names no key: the key a keyboard types it with
+// for letters, digits and Space (a letter's code whatever its case), VK_NONE
+// for the others.
+std::uint16_t VirtualKeyOfTypedChar(char typed);
+
 // Keys whose browser default (scrolling, going back, moving the focus) the page
 // keeps from happening: the arrows, Backspace, Space and Tab.
 bool IsKeyKeptFromBrowser(std::uint16_t virtualKey);

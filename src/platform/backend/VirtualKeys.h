@@ -36,6 +36,7 @@ constexpr std::uint16_t VK_SUBTRACT = 109;
 constexpr std::uint16_t VK_DECIMAL = 110;
 constexpr std::uint16_t VK_DIVIDE = 111;
 constexpr std::uint16_t VK_F1 = 112;  // ..135 for F24
+constexpr std::uint16_t VK_F2 = 113;
 constexpr std::uint16_t VK_F4 = 115;
 constexpr std::uint16_t VK_NUMLOCK = 144;
 constexpr std::uint16_t VK_SCROLL = 145;

@@ -169,6 +169,7 @@ void TEdit::Paint(TCanvas& canvas) {
     canvas.TextOut(x0, top, FText);
   }
   if (focused) {
+    if (Owner()) Application->Backend().ShowTextInput(Owner()->BackendWindow(), BoundsRect());
     canvas.Pen = {1, FFont.Color};
     canvas.MoveTo(x0 + caretX, top);
     canvas.LineTo(x0 + caretX, top + textHeight);

@@ -5,6 +5,7 @@
 // call does not wait for it, and the finished handler is reaped in the
 // background.
 #include <cstdint>
+#include <string>
 
 #include "Types.h"
 
@@ -25,3 +26,6 @@ constexpr HINSTANCE SHELL_EXECUTE_STARTED = 42;
 // ours. The window and the show command are accepted and not used.
 HINSTANCE ShellExecute(HWND hwnd, const char* Operation, const char* File, const char* Parameters,
                        const char* Directory, int ShowCmd);
+
+// The system's text for a failed result of ShellExecute.
+std::string ShellExecuteErrorText(HINSTANCE result);

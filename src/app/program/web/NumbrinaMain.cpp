@@ -2,16 +2,68 @@
 // working folder holds the data and the saved scores.
 #include <sys/stat.h>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "DDrawDisplay.h"
 #include "Dialogs.h"
+#include "FileCommit.h"
 #include "Numbrina.h"
+#include "PageRecord.h"
 #include "ProgramState.h"
 #include "SysUtils.h"
+#include "UAnswerRecord.h"
+#include "UMainF.h"
+#include "URecordForget.h"
+#include "UReportFile.h"
 #include "WebBackend.h"
+#include "Win1252.h"
+
+namespace {
+
+// The page's report, the child's page first (none: the class page). A
+// record that cannot be read gives a page that says why.
+std::string PageReport(const std::string& firstChild) {
+  TReportOptions options;
+  options.RecordPlace = RecordPlaceText();
+  options.FirstChild = firstChild;
+  try {
+    return WithOutOfMemoryAsPlatformError([&] { return ReportOfRecords({}, options); });
+  } catch (const Exception& error) {
+    return "<!doctype html><html lang=\"id\"><meta charset=\"utf-8\"><title>Laporan</title><p>" +
+           Win1252ToUtf8(error.Message()) + "</p></html>";
+  }
+}
+
+// Forgets a child in the working folder's record at once; the record reaches
+// the browser's storage at the game's next turn, as after an answer.
+int PageForget(TBackend& backend, const std::string& name) {
+  try {
+    std::ifstream input(kRecordFileName, std::ios::binary);
+    if (!input) return 0;
+    const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    std::size_t removed = 0;
+    const std::string kept = WithoutChild(text, name, removed);
+    if (removed == 0) return 0;
+    WriteTextFile(kRecordFileName, kept);
+    backend.Post([] {
+      try {
+        CommitFile(kRecordFileName);
+      } catch (const Exception& error) {
+        if (Application) Application->ShowException(error);
+      }
+    });
+    return static_cast<int>(removed);
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << '\n';
+    return -1;
+  }
+}
+
+}  // namespace
 
 int main() {
   // The browser's C library starts with a mask that takes every permission
@@ -30,6 +82,11 @@ int main() {
   // The texts of the message boxes shown, for the page's state line.
   std::vector<std::string> boxTexts;
   SetWebStateReporter([&boxTexts] { return ProgramStateJson(false, boxTexts); });
+  SetPageReportMaker([] {
+    const bool player = MainF && MainF->Roster && MainF->Roster->Count() > 0;
+    return PageReport(player ? Win1252ToUtf8(MainF->Roster->Items(MainF->Roster->Current).Name) : "");
+  });
+  SetPageForgetter([&backend](const std::string& name) { return PageForget(*backend, name); });
   {
     TNumbrinaProgram program(*backend, [&boxTexts](TApplication& app) {
       app.OnMessageBox = [&boxTexts](TMessageForm& box) { boxTexts.push_back(box.Text()); };
@@ -37,6 +94,9 @@ int main() {
     program.Run();
     // The windows are freed with the program: the page keeps their last state.
     SetWebStateReporter([last = ProgramStateJson(true, boxTexts)] { return last; });
+    // Without the game's loop a forgotten child could not reach the storage.
+    SetPageReportMaker([] { return PageReport(""); });
+    SetPageForgetter({});
   }
   ShowWebEndNotice();
   return 0;

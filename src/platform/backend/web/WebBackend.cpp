@@ -12,78 +12,20 @@
 
 #include "Desktop.h"
 #include "DomKeys.h"
+#include "FramePacer.h"
+#include "PageGlue.h"
 #include "PostedCalls.h"
 #include "SysUtils.h"
+#include "Win1252.h"
 
 namespace {
 
 // A small desktop: the game's windows (at most about 410 x 350 with their
-// frames) stand on it with room around them.
+// frames) stand on it with room around them. The canvas shows only the part
+// of it the windows cover, which the page scales to fill the screen.
 constexpr int DesktopWidth = 640;
 constexpr int DesktopHeight = 480;
 constexpr const char* Canvas = "#canvas";
-
-// Waits until the page wakes the program (an event came in) or timeoutMs
-// passes; a negative timeout waits for an event only.
-EM_ASYNC_JS(void, numbrina_wait_for_input, (int timeoutMs), {
-  await new Promise((resolve) => {
-    let timer = null;
-    const wake = () => {
-      if (Module.numbrinaWake === wake) Module.numbrinaWake = null;
-      if (timer !== null) clearTimeout(timer);
-      resolve();
-    };
-    if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
-    Module.numbrinaWake = wake;
-  });
-});
-
-// Waits for the browser's next animation frame that comes at least a
-// sixtieth of a second (less a little for the frames' jitter) after the last
-// paced one, or 100 ms at most (a hidden page has no animation frames).
-EM_ASYNC_JS(void, numbrina_wait_for_frame, (), {
-  await new Promise((resolve) => {
-    const last = Module.numbrinaLastFrame || 0;
-    let done = false;
-    const finish = (now) => {
-      if (done) return;
-      done = true;
-      Module.numbrinaLastFrame = now;
-      resolve();
-    };
-    const frame = (now) => {
-      if (now - last >= 1000 / 60 - 2) finish(now); else requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
-    setTimeout(() => finish(performance.now()), 100);
-  });
-});
-
-// Draws RGBA pixels on the canvas.
-EM_JS(void, numbrina_put_pixels, (const unsigned char* rgba, int width, int height), {
-  const canvas = Module.canvas;
-  if (!canvas) return;
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-    if (Module.numbrinaFit) Module.numbrinaFit();
-  }
-  const context = Module.numbrinaContext || (Module.numbrinaContext = canvas.getContext('2d'));
-  const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-  context.putImageData(image, 0, 0);
-});
-
-EM_JS(void, numbrina_set_cursor, (const char* shape), {
-  if (Module.canvas) Module.canvas.style.cursor = UTF8ToString(shape);
-});
-
-EM_JS(void, numbrina_wake, (), {
-  if (Module.numbrinaWake) Module.numbrinaWake();
-});
-
-EM_JS(void, numbrina_end_notice, (), {
-  if (Module.numbrinaEnded) Module.numbrinaEnded();
-});
 
 TBackendEvent WindowEvent(TEventKind kind, TBackendWindow window) {
   TBackendEvent event;
@@ -113,6 +55,7 @@ class TWebBackend : public TBackend {
   void FocusWindow(TBackendWindow window) override;
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
   TPoint DesktopSize() override { return {DesktopWidth, DesktopHeight}; }
+  void ShowTextInput(TBackendWindow window, const TRect& area) override;
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
   bool TakeIdleCycle() override { return true; }
@@ -127,6 +70,13 @@ class TWebBackend : public TBackend {
 
   // Input from the page.
   void KeyFromPage(std::uint16_t key, bool down, char typed, TShiftState shift);
+  // A character typed in the page's text field (a touch screen's keyboard):
+  // its key's press, the character and the key's release.
+  void TypedOnPage(char typed);
+  // The page was hidden or lost the focus (false), or came back (true): the
+  // focused window is deactivated as when another program takes the focus,
+  // and activated again on return.
+  void PageActive(bool active);
   bool KeyEvent(int eventType, const EmscriptenKeyboardEvent& e);
   void MouseEvent(int eventType, const EmscriptenMouseEvent& e);
   void DrawIfNeeded();
@@ -140,13 +90,22 @@ class TWebBackend : public TBackend {
   TPoint DesktopPoint(int cssX, int cssY) const;
   void ApplyCursor(int x, int y);
   void RequestDrawing();
-  void TimedWait(void (*wait)());
+  void WaitForPacedFrame();
+  void TellTextArea();
+  void ForgetTextInput();
 
   TDesktop Desktop{DesktopWidth, DesktopHeight};
   std::deque<TBackendEvent> Pending;
   TPostedCalls PostedCalls;
   TBackendWindow Focused = 0;
   TBackendWindow Captured = 0;  // the window a held mouse button went down on
+  TBackendWindow FocusBeforeAway = 0;  // the focused window when the page went away
+  bool Away = false;
+  TBackendWindow TextWindow = 0;  // the window whose text box has the focus
+  TRect TextArea;                 // that box, in the window's client coordinates
+  TRect TextAreaShown;            // the box the page was told of, on the desktop
+  TRect View{0, 0, DesktopWidth, DesktopHeight};  // the part of the desktop on the canvas
+  TFramePacer Pacer;
   std::vector<unsigned char> Rgba;
   bool DrawingRequested = false;
   double Waited = 0;
@@ -171,6 +130,9 @@ EM_BOOL OnAnimationFrame(double, void*) {
 TWebBackend::TWebBackend() {
   if (Current) throw Exception("The page has one web backend only");
   Current = this;
+  // A page opened in a background tab starts away: its windows take the
+  // focus when it is shown.
+  Away = numbrina_page_hidden() != 0;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, OnMouse);
@@ -195,6 +157,8 @@ TBackendWindow TWebBackend::CreateWindow(const TWindowOptions& options) { return
 void TWebBackend::DestroyWindow(TBackendWindow window) {
   if (Focused == window) Focused = 0;
   if (Captured == window) Captured = 0;
+  if (FocusBeforeAway == window) FocusBeforeAway = 0;
+  if (TextWindow == window) ForgetTextInput();
   Desktop.Destroy(window);
   std::erase_if(Pending, [window](const TBackendEvent& e) { return e.Window == window; });
   RequestDrawing();
@@ -254,6 +218,7 @@ void TWebBackend::SetCursor(TBackendWindow window, TCursorShape shape) {
 
 void TWebBackend::Activate(TBackendWindow window) {
   if (window == Focused) return;
+  if (TextWindow && TextWindow != window) ForgetTextInput();
   if (Focused) Push(WindowEvent(TEventKind::Deactivate, Focused));
   Focused = window;
   if (Focused) Push(WindowEvent(TEventKind::Activate, Focused));
@@ -264,7 +229,39 @@ void TWebBackend::FocusWindow(TBackendWindow window) {
   const TDesktop::TWindow* w = desktop.Find(window);
   if (!w || !w->Visible) return;
   Desktop.Raise(window);
-  Activate(window);
+  // While the page is away the window takes the focus on its return.
+  if (Away) {
+    FocusBeforeAway = window;
+  } else {
+    Activate(window);
+  }
+  RequestDrawing();
+}
+
+void TWebBackend::PageActive(bool active) {
+  if (active == !Away) return;
+  Away = !active;
+  if (Away) {
+    FocusBeforeAway = Focused;
+    Activate(0);
+    return;
+  }
+  const TDesktop& desktop = Desktop;
+  const TDesktop::TWindow* w = desktop.Find(FocusBeforeAway);
+  if (w && w->Visible) Activate(FocusBeforeAway);
+  FocusBeforeAway = 0;
+  RequestDrawing();
+}
+
+void TWebBackend::ShowTextInput(TBackendWindow window, const TRect& area) {
+  if (window != Focused || !window) return;
+  TextWindow = window;
+  TextArea = area;
+  RequestDrawing();
+}
+
+void TWebBackend::ForgetTextInput() {
+  TextWindow = 0;
   RequestDrawing();
 }
 
@@ -278,11 +275,18 @@ void TWebBackend::Present(TBackendWindow window, const TPixelImage& client, bool
   if (paced) {
     // A frame of an animation: shown on the browser's next frame, at most 60 a second.
     Desktop.Invalidate();
-    TimedWait(numbrina_wait_for_frame);
+    WaitForPacedFrame();
     Draw();
   } else {
     RequestDrawing();
   }
+}
+
+void TWebBackend::WaitForPacedFrame() {
+  const double start = emscripten_get_now();
+  while (!Pacer.TakeRefresh(WaitForAnimationFrame())) {
+  }
+  Waited += emscripten_get_now() - start;
 }
 
 void TWebBackend::RequestDrawing() {
@@ -299,15 +303,19 @@ void TWebBackend::DrawIfNeeded() {
 
 void TWebBackend::Draw() {
   const TPixelImage& image = Desktop.Draw();
-  Rgba.resize(image.Pixels.size() * 4);
-  unsigned char* out = Rgba.data();
-  for (std::uint32_t pixel : image.Pixels) {
-    *out++ = static_cast<unsigned char>(pixel >> 16);
-    *out++ = static_cast<unsigned char>(pixel >> 8);
-    *out++ = static_cast<unsigned char>(pixel);
-    *out++ = 255;
-  }
-  numbrina_put_pixels(Rgba.data(), image.Width, image.Height);
+  View = Desktop.ViewBounds(numbrina_touch_screen() != 0);
+  ShowOnCanvas(image, View, Rgba);
+  TellTextArea();
+}
+
+void TWebBackend::TellTextArea() {
+  TRect shown{};
+  const TDesktop& desktop = Desktop;
+  if (const TDesktop::TWindow* w = TextWindow ? desktop.Find(TextWindow) : nullptr; w && w->Visible)
+    shown = {w->X + TextArea.Left, w->Y + TextArea.Top, w->X + TextArea.Right, w->Y + TextArea.Bottom};
+  if (shown == TextAreaShown) return;
+  TextAreaShown = shown;
+  numbrina_text_area(shown.Left, shown.Top, shown.Width(), shown.Height());
 }
 
 // --- Input -------------------------------------------------------------------
@@ -334,7 +342,17 @@ void TWebBackend::KeyFromPage(std::uint16_t key, bool down, char typed, TShiftSt
   }
 }
 
+void TWebBackend::TypedOnPage(char typed) {
+  const std::uint16_t key = VirtualKeyOfTypedChar(typed);
+  TShiftState shift;
+  shift.Shift = typed >= 'A' && typed <= 'Z';
+  KeyFromPage(key, true, typed, shift);
+  KeyFromPage(key, false, 0, shift);
+}
+
 bool TWebBackend::KeyEvent(int eventType, const EmscriptenKeyboardEvent& e) {
+  // The page's text field turns its own keys and input into the game's.
+  if (numbrina_text_field_focused()) return false;
   const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
   // Every key gets its code (VK_NONE for one the table lacks), as natively.
   const std::uint16_t key = VirtualKeyOfDomKey(e.code, e.key);
@@ -353,7 +371,8 @@ TPoint TWebBackend::DesktopPoint(int cssX, int cssY) const {
   double width = 0, height = 0;
   emscripten_get_element_css_size(Canvas, &width, &height);
   if (width <= 0 || height <= 0) return {cssX, cssY};
-  return {static_cast<int>(cssX * DesktopWidth / width), static_cast<int>(cssY * DesktopHeight / height)};
+  return {View.Left + static_cast<int>(cssX * View.Width() / width),
+          View.Top + static_cast<int>(cssY * View.Height() / height)};
 }
 
 void TWebBackend::ApplyCursor(int x, int y) {
@@ -422,12 +441,6 @@ bool TWebBackend::PollEvent(TBackendEvent& event) {
   return PostedCalls.TakeEvent(event);
 }
 
-void TWebBackend::TimedWait(void (*wait)()) {
-  const double start = emscripten_get_now();
-  wait();
-  Waited += emscripten_get_now() - start;
-}
-
 TWaitResult TWebBackend::WaitEvent(std::uint64_t deadlineMs) {
   if (!Pending.empty() || !PostedCalls.Empty()) return TWaitResult::Ready;
   int timeout = -1;
@@ -437,7 +450,7 @@ TWaitResult TWebBackend::WaitEvent(std::uint64_t deadlineMs) {
     timeout = static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
   }
   const double start = emscripten_get_now();
-  numbrina_wait_for_input(timeout);
+  WaitForInput(timeout);
   Waited += emscripten_get_now() - start;
   return TWaitResult::Ready;
 }
@@ -487,6 +500,18 @@ EMSCRIPTEN_KEEPALIVE void numbrina_screen_key(int key, int down) {
   if (key == VK_BACK) typed = 8;
   if (key == VK_ESCAPE) typed = 27;
   Current->KeyFromPage(static_cast<std::uint16_t>(key), down != 0, typed, {});
+}
+
+// A character typed in the page's text field, as a Unicode code point.
+EMSCRIPTEN_KEEPALIVE void numbrina_text_typed(int codepoint) {
+  if (!Current || codepoint <= 0) return;
+  const int typed = CodepointToWin1252(static_cast<char32_t>(codepoint));
+  if (typed >= 32) Current->TypedOnPage(static_cast<char>(typed));
+}
+
+// The page is shown and has the focus (1), or is hidden or lost it (0).
+EMSCRIPTEN_KEEPALIVE void numbrina_page_active(int active) {
+  if (Current) Current->PageActive(active != 0);
 }
 
 // Milliseconds the program has spent waiting for the browser since the page

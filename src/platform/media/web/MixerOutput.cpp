@@ -1,7 +1,7 @@
 // The mixer's output in a web browser, over Web Audio.
 //
 // A sound is read whole from the file system and handed to the browser, which
-// decodes it in the background (decodeAudioData); a browser that cannot
+// decodes it (decodeAudioData) while the program waits; a browser that cannot
 // decode Ogg Vorbis gets the samples decoded here by stb_vorbis. The voices
 // are those of the native mixer: the music stream and 16 channels. A play
 // that asked for notice ends through the browser's "ended" event, which calls
@@ -11,9 +11,9 @@
 // Browsers keep audio suspended until the page's first key press, click or
 // touch; the output resumes on the first one. A play started while the output
 // is not running, or with no audio at all (no Web Audio, a refused audio
-// context, a sound the browser cannot decode), plays silently: it still
-// lasts as long as the piece, so its end is reported as natively and the
-// game goes on.
+// context), plays silently: it still lasts as long as the piece, so its end
+// is reported as natively and the game goes on. A file the browser's decoder
+// refuses gives the device error, as a file the native mixer cannot load.
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_NO_STDIO
 #include <emscripten.h>
@@ -99,9 +99,12 @@ EM_JS(int, numbrina_audio_decodes_vorbis, (), {
   }
 });
 
-// Hands the file's bytes to the browser's decoder; seconds is the length
-// known from the file, used until the decoder gives its own.
-EM_JS(void, numbrina_audio_load, (int voice, const std::uint8_t* bytes, int size, double seconds), {
+// Hands the file's bytes to the browser's decoder and waits for it; seconds
+// is the length known from the file, used until the decoder gives its own.
+// Gives 0 when the browser cannot decode the file, 1 otherwise (also without
+// audio at all, or a decoder that takes longer than 5 s: the sound then
+// plays silently).
+EM_ASYNC_JS(int, numbrina_audio_load, (int voice, const std::uint8_t* bytes, int size, double seconds), {
   var audio = Module.numbrinaAudio;
   var v = audio.record(voice, seconds);
   var ready = function(buffer) {
@@ -115,15 +118,31 @@ EM_JS(void, numbrina_audio_load, (int voice, const std::uint8_t* bytes, int size
   };
   if (!audio.context) {
     ready(null);
-    return;
+    return 1;
   }
-  try {
-    var data = HEAPU8.slice(bytes, bytes + size).buffer;
-    var promise = audio.context.decodeAudioData(data, ready, function() { ready(null); });
-    if (promise && promise.catch) promise.catch(function() {});
-  } catch (e) {
-    ready(null);
-  }
+  var data = HEAPU8.slice(bytes, bytes + size).buffer;
+  var decoded = await new Promise(function(resolve) {
+    var timer = setTimeout(function() { resolve(1); }, 5000);
+    var settle = function(result) { clearTimeout(timer); resolve(result); };
+    try {
+      var refused = function(error) {
+        audio.lastError = String((error && error.message) || error || '');
+        settle(0);
+      };
+      var promise = audio.context.decodeAudioData(data, function(buffer) { ready(buffer); settle(1); }, refused);
+      if (promise && promise.catch) promise.catch(refused);
+    } catch (e) {
+      refused(e);
+    }
+  });
+  if (!decoded) delete audio.voices[voice];
+  else if (!v.ready) ready(null);
+  return decoded;
+});
+
+// The browser's words for the last file its decoder refused.
+EM_JS(void, numbrina_audio_error_text, (char* buffer, int size), {
+  stringToUTF8(Module.numbrinaAudio.lastError || '', buffer, size);
 });
 
 // Hands decoded 16-bit samples (channels interleaved) to the browser.
@@ -232,6 +251,15 @@ double WaveSeconds(const std::vector<std::uint8_t>& b, const std::string& fileNa
   return byteRate == 0 ? 0.0 : static_cast<double>(dataSize) / byteRate;
 }
 
+// The browser's decoder refusing a file is the device error the native
+// mixer raises for a file it cannot load.
+void LoadInBrowser(int voice, const std::vector<std::uint8_t>& b, double seconds, const std::string& fileName) {
+  if (numbrina_audio_load(voice, b.data(), static_cast<int>(b.size()), seconds)) return;
+  std::array<char, 256> text{};
+  numbrina_audio_error_text(text.data(), static_cast<int>(text.size()));
+  throw EMCIDeviceError("Cannot decode " + fileName + (text[0] ? std::string(": ") + text.data() : std::string()));
+}
+
 // Checks an Ogg Vorbis file and gives its length; a browser that cannot
 // decode Vorbis gets the samples decoded here instead.
 void LoadOgg(int voice, const std::vector<std::uint8_t>& b, const std::string& fileName) {
@@ -241,7 +269,7 @@ void LoadOgg(int voice, const std::vector<std::uint8_t>& b, const std::string& f
   const double seconds = stb_vorbis_stream_length_in_seconds(vorbis);
   stb_vorbis_close(vorbis);
   if (numbrina_audio_decodes_vorbis()) {
-    numbrina_audio_load(voice, b.data(), static_cast<int>(b.size()), seconds);
+    LoadInBrowser(voice, b, seconds, fileName);
     return;
   }
   int channels = 0, rate = 0;
@@ -257,10 +285,8 @@ void LoadInto(int voice, const std::string& fileName, TMediaFormat format) {
   switch (format) {
     case TMediaFormat::Midi: throw EMCIDeviceError("MIDI music cannot be played in a web browser: " + fileName);
     case TMediaFormat::Ogg: LoadOgg(voice, bytes, fileName); return;
-    case TMediaFormat::Wave:
-      numbrina_audio_load(voice, bytes.data(), static_cast<int>(bytes.size()), WaveSeconds(bytes, fileName));
-      return;
-    case TMediaFormat::Mp3: numbrina_audio_load(voice, bytes.data(), static_cast<int>(bytes.size()), 0.0); return;
+    case TMediaFormat::Wave: LoadInBrowser(voice, bytes, WaveSeconds(bytes, fileName), fileName); return;
+    case TMediaFormat::Mp3: LoadInBrowser(voice, bytes, 0.0, fileName); return;
   }
 }
 

@@ -1,0 +1,56 @@
+// The main screen's part in the answer record: each scored answer of the
+// current player is appended to it, and F2 opens the report made from it.
+#include <filesystem>
+
+#include "ShellAPI.h"
+#include "SysUtils.h"
+#include "UMainF.h"
+#include "UReportFile.h"
+#include "Win1252.h"
+
+namespace {
+
+// The record's line of a scored answer; the record fills id, device and time.
+TAnswerRecord RecordOf(const TScoredAnswer& answer, const std::string& name) {
+  TAnswerRecord record;
+  record.Name = Win1252ToUtf8(name);
+  record.Range = answer.Range;
+  record.IsDivision = answer.IsDivision;
+  record.First = answer.First;
+  record.Second = answer.Second;
+  record.Expected = answer.Expected;
+  record.Typed = answer.Typed;
+  record.Right = answer.Right;
+  record.Milliseconds = answer.Milliseconds;
+  record.Column = answer.Column;
+  return record;
+}
+
+}  // namespace
+
+void TMainF::RecordAnswer(const TScoredAnswer& answer) {
+  if (!Roster || Roster->Count() == 0) return;
+  try {
+    WithOutOfMemoryAsPlatformError(
+        [&] { Record.Append(RecordOf(answer, Roster->Items(Roster->Current).Name)); });
+  } catch (const std::exception& error) {
+    if (RecordFailureReported) return;
+    RecordFailureReported = true;
+    const auto* platformError = dynamic_cast<const Exception*>(&error);
+    Application->Post([message = platformError ? platformError->Message() : std::string(error.what())] {
+      Application->ShowException(Exception(message));
+    });
+  }
+}
+
+void TMainF::OpenReport() {
+  TReportOptions options;
+  options.RecordPlace = RecordPlaceText();
+  const int selected = ListBox1.ItemIndex();
+  if (selected >= 0 && selected < Roster->Count()) options.FirstChild = Win1252ToUtf8(Roster->Items(selected).Name);
+  else if (Roster->Count() > 0) options.FirstChild = Win1252ToUtf8(Roster->Items(Roster->Current).Name);
+  WithOutOfMemoryAsPlatformError([&] { WriteTextFile(kReportFileName, ReportOfRecords({}, options)); });
+  const std::string address = Utf8ToWin1252(std::filesystem::absolute(kReportFileName).string());
+  const HINSTANCE result = ShellExecute(Handle(), "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (result <= 32) throw Exception(ShellExecuteErrorText(result));
+}

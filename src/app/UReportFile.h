@@ -1,0 +1,27 @@
+#pragma once
+// The report for parents and teachers (UReport.h) written into a file from
+// answer records, as the main screen's F2, the command line and the web
+// page ask for it.
+#include <string>
+#include <vector>
+
+#include "UReport.h"
+
+// The file F2 writes into the play folder and opens.
+inline constexpr const char* kReportFileName = "LAPORAN.HTML";
+
+// Today's local date, "YYYY-MM-DD".
+std::string TodayText();
+
+// The report's page made from the record files (merged by their lines' ids),
+// for options whose Today is filled here. No files: the play folder's record,
+// or no answers at all while it does not exist yet. Raises Exception with the
+// system's text when a named file cannot be read.
+std::string ReportOfRecords(const std::vector<std::string>& recordFiles, TReportOptions options);
+
+// Writes text into the file whole. Raises Exception with the system's text.
+void WriteTextFile(const std::string& fileName, const std::string& text);
+
+// Where the record is kept, said on the report: the record file's full path
+// on a desktop, the browser's storage in the web edition.
+std::string RecordPlaceText();

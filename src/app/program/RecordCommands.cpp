@@ -1,0 +1,69 @@
+#include "RecordCommands.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "PlayFolder.h"
+#include "ShellAPI.h"
+#include "SysUtils.h"
+#include "UAnswerRecord.h"
+#include "URecordForget.h"
+#include "UReportFile.h"
+#include "Win1252.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files named on the command line are the caller's, relative to the folder
+// the program was started in, which entering the play folder leaves.
+std::string Absolute(const std::string& path) { return fs::absolute(path).string(); }
+
+void WriteReport(const TCommandLine& commandLine, std::ostream& out) {
+  std::vector<std::string> records;
+  for (const std::string& file : commandLine.RecordFiles) records.push_back(Absolute(file));
+  const std::string page = Absolute(commandLine.ReportFile);
+  EnterPlayFolder();
+  TReportOptions options;
+  options.RecordPlace = records.empty() ? RecordPlaceText() : "";
+  for (const std::string& file : records) options.RecordPlace += (options.RecordPlace.empty() ? "" : ", ") + file;
+  WriteTextFile(page, ReportOfRecords(records, options));
+  out << "numbrina: report written to " << page << '\n';
+}
+
+void OpenReport(std::ostream& out) {
+  EnterPlayFolder();
+  TReportOptions options;
+  options.RecordPlace = RecordPlaceText();
+  WriteTextFile(kReportFileName, ReportOfRecords({}, options));
+  const std::string page = Absolute(kReportFileName);
+  const HINSTANCE result = ShellExecute(nullptr, "open", Utf8ToWin1252(page).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (result <= 32) throw Exception(ShellExecuteErrorText(result) + " (" + page + ")");
+  out << "numbrina: report opened: " << page << '\n';
+}
+
+void Forget(const std::string& name, std::ostream& out) {
+  EnterPlayFolder();
+  const std::size_t removed = ForgetChild(kRecordFileName, name);
+  out << "numbrina: " << removed << (removed == 1 ? " answer" : " answers") << " of " << name << " removed from "
+      << Absolute(kRecordFileName) << '\n';
+}
+
+}  // namespace
+
+int RunRecordCommand(const TCommandLine& commandLine, std::ostream& out, std::ostream& err) {
+  try {
+    WithOutOfMemoryAsPlatformError([&] {
+      switch (commandLine.Action) {
+        case TCommandLine::TAction::Report: WriteReport(commandLine, out); break;
+        case TCommandLine::TAction::OpenReport: OpenReport(out); break;
+        case TCommandLine::TAction::Forget: Forget(commandLine.ForgetName, out); break;
+        default: break;
+      }
+    });
+  } catch (const Exception& error) {
+    err << "numbrina: " << error.Message() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The fields of one line of the answer record, as the writer makes them and
+// as a line of it is taken apart again to be kept or left out.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Columns of a record line (see kRecordHeader).
+inline constexpr std::size_t kRecordColumns = 13;
+// The column of the player's name.
+inline constexpr std::size_t kNameColumn = 3;
+
+// The fields of one CSV line (RFC 4180; the line break already taken off, a
+// carriage return before it too). A quoted field may hold commas and doubled
+// quotes. A line whose quotes do not close yields no fields.
+std::vector<std::string> SplitCsvLine(std::string_view line);

@@ -1,0 +1,18 @@
+#pragma once
+// Forgetting one child: every line of theirs leaves the answer record, for a
+// parent who asks.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The record's text without the lines of the named child (UTF-8), names
+// compared as the game compares them: letters a-z without regard to case.
+// The header, other children's lines and lines that do not parse stay as
+// they are. Adds the number of lines left out to removed.
+std::string WithoutChild(std::string_view text, std::string_view name, std::size_t& removed);
+
+// Removes the child's lines from the record file, replacing it whole
+// (FileSave.h: a temporary file renamed into place, then committed). A
+// missing file, or one without the child, is left alone. Returns how many
+// lines were removed. Raises Exception with the system's text.
+std::size_t ForgetChild(const std::string& fileName, std::string_view name);

@@ -1,0 +1,324 @@
+#include "URecordReader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <functional>
+
+#include "Classes.h"
+#include "LargeMemory.h"
+#include "SysUtils.h"
+#include "UTimeStamp.h"
+
+namespace {
+
+constexpr std::size_t kFieldCount = 13;
+// A line of the record is far shorter; a longer one is damaged (for example a
+// quote never closed), and reading goes on at the next line.
+constexpr std::size_t kMaxRecordBytes = 4096;
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+using TFields = std::array<std::string_view, kFieldCount>;
+
+// A whole decimal number of at most maxDigits digits, no sign.
+template <class T>
+bool ParseNumber(std::string_view text, T& value, std::size_t maxDigits = 9) {
+  if (text.empty() || text.size() > maxDigits) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && text[0] != '-' && text[0] != '+';
+}
+
+bool AllDigits(std::string_view text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool IsRange(std::int32_t range) { return range == 10 || range == 100 || range == 1000 || range == 10000; }
+
+// Whether the fields of one line make an answer (every field where it belongs).
+bool IsAnswer(const TFields& f, TAnswerRecord& numbers) {
+  TTimeStamp stamp;
+  if (f[0].empty() || f[0].size() > 128 || f[1].empty() || f[1].size() > 128 || f[3].empty() || f[3].size() > 256)
+    return false;
+  if (!ParseTimeStamp(f[2], stamp)) return false;
+  if (!ParseNumber(f[4], numbers.Range) || !IsRange(numbers.Range)) return false;
+  if (f[5] != "x" && f[5] != ":") return false;
+  if (!ParseNumber(f[6], numbers.First) || !ParseNumber(f[7], numbers.Second) || !ParseNumber(f[8], numbers.Expected))
+    return false;
+  if (f[9].size() > 9 || !AllDigits(f[9])) return false;
+  if (f[10] != "0" && f[10] != "1") return false;
+  if (!ParseNumber(f[11], numbers.Milliseconds)) return false;
+  return f[12] == "line" || f[12] == "column";
+}
+
+// Fills answer (its id set already) from the fields (IsAnswer said they make
+// one) and its numbers.
+void TakeAnswer(const TFields& f, const TAnswerRecord& numbers, TAnswerRecord& answer) {
+  answer.Device.assign(f[1]);
+  answer.Time.assign(f[2]);
+  answer.Name.assign(f[3]);
+  answer.Range = numbers.Range;
+  answer.IsDivision = f[5] == ":";
+  answer.First = numbers.First;
+  answer.Second = numbers.Second;
+  answer.Expected = numbers.Expected;
+  answer.Typed.assign(f[9]);
+  answer.Right = f[10] == "1";
+  answer.Milliseconds = numbers.Milliseconds;
+  answer.Column = f[12] == "column";
+}
+
+// The first of ',', CR or LF in text[from, limit), or limit.
+std::size_t FieldEnd(std::string_view text, std::size_t from, std::size_t limit) {
+  const char* data = text.data();
+  while (from < limit) {
+    const char c = data[from];
+    if (c == ',' || c == '\n' || c == '\r') return from;
+    ++from;
+  }
+  return limit;
+}
+
+bool IsHeader(const TFields& fields) {
+  std::string_view header = kRecordHeader;
+  for (const std::string_view field : fields) {
+    const std::size_t comma = header.find(',');
+    if (field != header.substr(0, comma)) return false;
+    header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
+  }
+  return true;
+}
+
+// Reads records from text that may come in pieces (a file read in chunks).
+class TRecordParser {
+ public:
+  explicit TRecordParser(TRecordSet& into) : Into(into) {}
+
+  // Takes the complete lines of text and returns how many bytes it used.
+  // Unless final, a line reaching the end of text is left for a later call
+  // that begins with it and brings more.
+  std::size_t Parse(std::string_view text, bool final);
+
+ private:
+  enum class TScan { Line, Damaged, NeedMore };
+
+  TScan ScanLine(std::string_view text, std::size_t& pos, bool final);
+  void ScanQuoted(std::string_view text, std::size_t& pos, std::size_t limit, bool& closed);
+  // Past the line end after from; false (pos at the end) when there is none.
+  static bool SkipLine(std::string_view text, std::size_t from, std::size_t& pos);
+  void TakeLine();
+
+  TRecordSet& Into;
+  bool AtStart = true;
+  bool SkippingLine = false;  // a damaged line goes on past the text so far
+  TFields Fields;
+  std::size_t FieldsRead = 0;
+  std::array<std::string, kFieldCount> Unquoted;  // quoted fields with doubled quotes
+  TAnswerRecord Numbers;  // the numbers of the line being read
+};
+
+bool TRecordParser::SkipLine(std::string_view text, std::size_t from, std::size_t& pos) {
+  const std::size_t end = text.find('\n', from);
+  pos = end == std::string_view::npos ? text.size() : end + 1;
+  return end != std::string_view::npos;
+}
+
+// A quoted field from just after its opening quote, its closing quote looked
+// for before limit; closed tells whether it was found.
+void TRecordParser::ScanQuoted(std::string_view text, std::size_t& pos, std::size_t limit, bool& closed) {
+  const std::size_t begin = pos;
+  const std::string_view window = text.substr(0, limit);
+  bool doubled = false;
+  closed = false;
+  for (;;) {
+    const std::size_t quote = window.find('"', pos);
+    if (quote == std::string_view::npos) {
+      pos = limit;
+      return;
+    }
+    if (quote + 1 < text.size() && text[quote + 1] == '"') {
+      doubled = true;
+      pos = quote + 2;
+      continue;
+    }
+    pos = quote + 1;
+    closed = true;
+    if (FieldsRead >= kFieldCount) return;
+    std::string_view inside = text.substr(begin, quote - begin);
+    if (doubled) {
+      std::string& plain = Unquoted[FieldsRead];
+      plain.clear();
+      for (std::size_t i = 0; i < inside.size(); ++i) {
+        plain += inside[i];
+        if (inside[i] == '"') ++i;
+      }
+      inside = plain;
+    }
+    Fields[FieldsRead] = inside;
+    return;
+  }
+}
+
+TRecordParser::TScan TRecordParser::ScanLine(std::string_view text, std::size_t& pos, bool final) {
+  const std::size_t start = pos;
+  // Nothing is looked for past the longest line: a quote never closed or a
+  // line without end costs no more than that to skip.
+  const std::size_t limit = std::min(text.size(), start + kMaxRecordBytes);
+  const bool cutByLimit = limit < text.size();
+  FieldsRead = 0;
+  for (;;) {
+    if (pos < limit && text[pos] == '"') {
+      bool closed = false;
+      ++pos;
+      ScanQuoted(text, pos, limit, closed);
+      if (!closed) return final || cutByLimit ? TScan::Damaged : TScan::NeedMore;
+      if (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n') return TScan::Damaged;
+    } else {
+      const std::size_t stop = FieldEnd(text, pos, limit);
+      if (FieldsRead < kFieldCount) Fields[FieldsRead] = text.substr(pos, stop - pos);
+      pos = stop;
+    }
+    ++FieldsRead;
+    if (pos >= limit) {
+      if (cutByLimit) return TScan::Damaged;
+      return final ? TScan::Line : TScan::NeedMore;
+    }
+    const char c = text[pos++];
+    if (c == ',') continue;
+    if (c == '\r') {
+      if (pos >= text.size() && !final) return TScan::NeedMore;
+      if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    return TScan::Line;
+  }
+}
+
+void TRecordParser::TakeLine() {
+  if (FieldsRead == 1 && Fields[0].empty()) return;  // an empty line
+  if (FieldsRead != kFieldCount) {
+    ++Into.Skipped;
+    return;
+  }
+  if (IsHeader(Fields)) return;
+  if (!IsAnswer(Fields, Numbers)) {
+    ++Into.Skipped;
+    return;
+  }
+  if (TAnswerRecord* answer = Into.AddLine(Fields[0])) TakeAnswer(Fields, Numbers, *answer);
+}
+
+std::size_t TRecordParser::Parse(std::string_view text, bool final) {
+  std::size_t pos = 0;
+  if (AtStart) {
+    if (text.size() < 3 && !final) return 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+    AtStart = false;
+  }
+  if (SkippingLine) SkippingLine = !SkipLine(text, pos, pos);
+  while (pos < text.size() && !SkippingLine) {
+    const std::size_t start = pos;
+    switch (ScanLine(text, pos, final)) {
+      case TScan::Line:
+        TakeLine();
+        break;
+      case TScan::NeedMore:
+        return start;
+      case TScan::Damaged:
+        ++Into.Skipped;
+        SkippingLine = !SkipLine(text, start, pos) && !final;
+        break;
+    }
+  }
+  return pos;
+}
+
+// Room for the lines of so many more bytes of record (a line takes some 90).
+void Reserve(TRecordSet& set, std::uint64_t bytes) {
+  set.Reserve(set.Lines.size() + static_cast<std::size_t>(bytes / 80));
+}
+
+}  // namespace
+
+namespace {
+
+std::uint64_t IdHash(std::string_view id) { return std::hash<std::string_view>()(id); }
+std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ULL; }
+std::size_t LineOf(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFULL); }
+
+}  // namespace
+
+std::size_t TRecordSet::SlotOf(std::string_view id, std::uint64_t hash) const {
+  const std::size_t mask = IdSlots.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(hash) & mask;
+  for (; IdSlots[slot] != 0; slot = (slot + 1) & mask)
+    if (Tag(IdSlots[slot]) == Tag(hash) && Lines[LineOf(IdSlots[slot]) - 1].Id == id) break;
+  return slot;
+}
+
+void TRecordSet::Rehash(std::size_t slots) {
+  std::vector<std::uint64_t> fresh;
+  fresh.reserve(slots);
+  AdviseLargeBlock(fresh.data(), slots * sizeof(std::uint64_t));
+  fresh.assign(slots, 0);
+  IdSlots.swap(fresh);
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    const std::uint64_t hash = IdHash(Lines[i].Id);
+    IdSlots[SlotOf(Lines[i].Id, hash)] = Tag(hash) | (i + 1);
+  }
+}
+
+void TRecordSet::Reserve(std::size_t lines) {
+  if (lines > Lines.capacity()) {
+    Lines.reserve(lines);
+    AdviseLargeBlock(Lines.data() + Lines.size(), (Lines.capacity() - Lines.size()) * sizeof(TAnswerRecord));
+  }
+  std::size_t slots = 16;
+  while (slots < 2 * lines) slots *= 2;
+  if (slots > IdSlots.size()) Rehash(slots);
+}
+
+bool TRecordSet::HasId(std::string_view id) const {
+  return !IdSlots.empty() && IdSlots[SlotOf(id, IdHash(id))] != 0;
+}
+
+TAnswerRecord* TRecordSet::AddLine(std::string_view id) {
+  if (2 * (Lines.size() + 1) > IdSlots.size()) Rehash(std::max<std::size_t>(16, 2 * IdSlots.size()));
+  const std::uint64_t hash = IdHash(id);
+  const std::size_t slot = SlotOf(id, hash);
+  if (IdSlots[slot] != 0) {
+    ++Duplicates;
+    return nullptr;
+  }
+  if (Lines.size() >= UINT32_MAX - 1) throw EOutOfMemory();
+  IdSlots[slot] = Tag(hash) | (Lines.size() + 1);
+  TAnswerRecord& line = Lines.emplace_back();
+  line.Id.assign(id);
+  return &line;
+}
+
+void ReadRecordText(std::string_view text, TRecordSet& into) {
+  Reserve(into, text.size());
+  TRecordParser(into).Parse(text, true);
+}
+
+TRecordSet ReadRecordFiles(const std::vector<std::string>& paths) {
+  TRecordSet set;
+  std::string buffer;
+  for (const std::string& path : paths) {
+    TFileStream file(path, TFileMode::OpenRead);
+    Reserve(set, static_cast<std::uint64_t>(file.Size()));
+    TRecordParser parser(set);
+    buffer.clear();
+    for (bool end = false; !end;) {
+      const std::size_t kept = buffer.size();
+      buffer.resize(kept + kChunkBytes);
+      const std::size_t read = file.Read(buffer.data() + kept, kChunkBytes);
+      buffer.resize(kept + read);
+      end = read == 0;
+      buffer.erase(0, parser.Parse(buffer, end));
+    }
+  }
+  return set;
+}

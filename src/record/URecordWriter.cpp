@@ -1,0 +1,154 @@
+#include "URecordWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "FileCommit.h"
+#include "SysUtils.h"
+#include "URecordFields.h"
+
+namespace {
+
+using TFile = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+// The record's end is read back this far to find its last line's device.
+constexpr long kTailBytes = 4096;
+
+[[noreturn]] void FailWriting(const std::string& fileName, int error) {
+  throw Exception("Cannot write file " + fileName + ". " + std::strerror(error));
+}
+
+bool NeedsQuotes(std::string_view text) {
+  if (text.empty()) return false;
+  if (text.front() == ' ' || text.back() == ' ') return true;
+  return text.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+// "+07:00" from the offset in seconds east of UTC.
+std::string OffsetText(long seconds) {
+  const char sign = seconds < 0 ? '-' : '+';
+  const long minutes = (seconds < 0 ? -seconds : seconds) / 60;
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%02ld:%02ld", sign, minutes / 60 % 100, minutes % 60);
+  return text;
+}
+
+// The last byte of an open file, or -1 when it is empty.
+int LastByte(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  if (std::ftell(file) <= 0) return -1;
+  if (std::fseek(file, -1, SEEK_END) != 0) return -1;
+  return std::fgetc(file);
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+  if (!NeedsQuotes(text)) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string RecordLine(const TAnswerRecord& record) {
+  std::string line;
+  line.reserve(96 + record.Name.size());
+  const auto add = [&line](std::string_view field) {
+    if (!line.empty()) line += ',';
+    line += CsvField(field);
+  };
+  add(record.Id);
+  add(record.Device);
+  add(record.Time);
+  add(record.Name);
+  add(std::to_string(record.Range));
+  add(record.IsDivision ? ":" : "x");
+  add(std::to_string(record.First));
+  add(std::to_string(record.Second));
+  add(std::to_string(record.Expected));
+  add(record.Typed);
+  add(record.Right ? "1" : "0");
+  add(std::to_string(record.Milliseconds));
+  add(record.Column ? "column" : "line");
+  return line;
+}
+
+std::string LocalTimeText(std::chrono::system_clock::time_point moment) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  return text + OffsetText(local.tm_gmtoff);
+}
+
+std::string RandomHexId() {
+  std::random_device source;
+  const std::uint64_t value = (static_cast<std::uint64_t>(source()) << 32) | source();
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string LastDeviceOf(const std::string& fileName) {
+  TFile file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return {};
+  const long size = std::ftell(file.get());
+  if (size <= 0) return {};
+  const long start = size > kTailBytes ? size - kTailBytes : 0;
+  std::fseek(file.get(), start, SEEK_SET);
+  std::string tail(static_cast<std::size_t>(size - start), '\0');
+  tail.resize(std::fread(tail.data(), 1, tail.size(), file.get()));
+  // Only whole lines count: what follows the last line break is cut short,
+  // and the first line of a tail read from the middle may be a part.
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = tail; !rest.empty();) {
+    const std::size_t cut = rest.find('\n');
+    if (cut == std::string_view::npos) break;
+    lines.push_back(rest.substr(0, cut));
+    rest.remove_prefix(cut + 1);
+  }
+  const std::size_t first = start > 0 ? 1 : 0;
+  for (std::size_t i = lines.size(); i > first; --i) {
+    const std::vector<std::string> fields = SplitCsvLine(lines[i - 1]);
+    if (fields.size() == kRecordColumns && fields[0] != "id" && !fields[1].empty()) return fields[1];
+  }
+  return {};
+}
+
+TRecordWriter::TRecordWriter(std::string fileName) : File(std::move(fileName)) {}
+
+const std::string& TRecordWriter::Device() {
+  if (DeviceId.empty()) DeviceId = LastDeviceOf(File);
+  if (DeviceId.empty()) DeviceId = RandomHexId();
+  return DeviceId;
+}
+
+void TRecordWriter::Append(TAnswerRecord record) {
+  record.Device = Device();
+  record.Id = record.Device + '-' + RandomHexId();
+  record.Time = LocalTimeText(std::chrono::system_clock::now());
+  // "a+": every write lands at the end, and the end can be read back.
+  TFile file(std::fopen(File.c_str(), "a+b"), &std::fclose);
+  if (!file) FailWriting(File, errno);
+  std::string text;
+  const int last = LastByte(file.get());
+  if (last < 0) text = std::string(kRecordHeader) + "\r\n";
+  else if (last != '\n') text = "\r\n";
+  text += RecordLine(record);
+  text += "\r\n";
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || std::fflush(file.get()) != 0)
+    FailWriting(File, errno ? errno : EIO);
+  if (std::fclose(file.release()) != 0) FailWriting(File, errno);
+  CommitFile(File);
+}

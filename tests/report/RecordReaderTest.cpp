@@ -1,0 +1,168 @@
+// Reading answer records: RFC 4180 text, damaged and foreign lines skipped and
+// counted, records of several files merged by the lines' ids.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Classes.h"
+#include "RecordLines.h"
+#include "SysUtils.h"
+#include "URecordReader.h"
+
+namespace {
+
+TRecordSet Read(const std::string& text) {
+  TRecordSet set;
+  ReadRecordText(text, set);
+  return set;
+}
+
+class TTempFiles {
+ public:
+  ~TTempFiles() {
+    for (const auto& path : Paths) std::filesystem::remove(path);
+  }
+  std::string Write(const std::string& text) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("report-test-" + std::to_string(::getpid()) + "-" + std::to_string(Paths.size()) + ".csv"))
+                                 .string();
+    std::ofstream(path, std::ios::binary) << text;
+    Paths.push_back(path);
+    return path;
+  }
+
+ private:
+  std::vector<std::string> Paths;
+};
+
+TEST(RecordReaderTest, ReadsEveryFieldOfQuotedCrLfLinesAfterAByteOrderMark) {
+  TLine line;
+  line.Name = "Andi \"Si Cepat\", Kelas 3";
+  line.Operation = ":";
+  line.First = 56;
+  line.Second = 8;
+  line.Expected = 7;
+  line.Typed = "6";
+  line.Right = 0;
+  line.Ms = 4321;
+  line.Layout = "column";
+  line.Range = 100;
+  std::string text = "\xEF\xBB\xBF" + WithHeader(Csv(line));
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+
+  const TRecordSet set = Read(text);
+  ASSERT_EQ(set.Lines.size(), 1u);
+  EXPECT_EQ(set.Skipped, 0u);
+  const TAnswerRecord& a = set.Lines[0];
+  EXPECT_EQ(a.Id, "d1-1");
+  EXPECT_EQ(a.Device, "d1");
+  EXPECT_EQ(a.Time, "2026-12-16T09:15:02+07:00");
+  EXPECT_EQ(a.Name, "Andi \"Si Cepat\", Kelas 3");
+  EXPECT_EQ(a.Range, 100);
+  EXPECT_TRUE(a.IsDivision);
+  EXPECT_EQ(a.First, 56);
+  EXPECT_EQ(a.Second, 8);
+  EXPECT_EQ(a.Expected, 7);
+  EXPECT_EQ(a.Typed, "6");
+  EXPECT_FALSE(a.Right);
+  EXPECT_EQ(a.Milliseconds, 4321u);
+  EXPECT_TRUE(a.Column);
+}
+
+// Each damaged or foreign line is skipped and counted; the good lines around
+// it are read.
+TEST(RecordReaderTest, SkipsAndCountsDamagedAndForeignLines) {
+  const std::string good = Csv(TLine{});
+  const std::string goodNoLineEnd = good.substr(0, good.size() - 1);
+  struct TCase {
+    const char* What;
+    std::string Line;
+  };
+  const TCase cases[] = {
+      {"a field too few", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000\n"},
+      {"a field too many", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,x\n"},
+      {"a number that does not read", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8a,56,56,1,2000,line\n"},
+      {"a negative number", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,-7,8,56,56,1,2000,line\n"},
+      {"an unknown operation", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,+,7,8,56,56,1,2000,line\n"},
+      {"an unknown layout", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,grid\n"},
+      {"a range the game has not", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,50,x,7,8,56,56,1,2000,line\n"},
+      {"right neither 0 nor 1", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,2,2000,line\n"},
+      {"a time without its offset", "d1-2,d1,2026-12-16T09:15:02,Budi,10,x,7,8,56,56,1,2000,line\n"},
+      {"a date that does not exist", "d1-2,d1,2026-02-30T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line\n"},
+      {"no id", ",d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line\n"},
+      {"a quoted field never closed", "d1-2,d1,2026-12-16T09:15:02+07:00,\"Budi,10,x,7,8,56,56,1,2000,line\n"},
+      {"text after a closing quote", "d1-2,d1,2026-12-16T09:15:02+07:00,\"Budi\"x,10,x,7,8,56,56,1,2000,line\n"},
+      {"a foreign line", "Nama;Nilai;Tanggal\n"},
+      {"a line far too long", std::string(10000, 'x') + "\n"},
+  };
+  for (const TCase& c : cases) {
+    TLine after;
+    after.Id = "d1-3";
+    const TRecordSet set = Read(WithHeader(good + c.Line + Csv(after)));
+    EXPECT_EQ(set.Lines.size(), 2u) << c.What;
+    EXPECT_EQ(set.Skipped, 1u) << c.What;
+  }
+  // The record cut in the middle of its last line (the program ended while
+  // writing): the piece is skipped; a whole last line without its line end is read.
+  TLine last;
+  last.Id = "d1-2";
+  const std::string lastLine = Csv(last);
+  for (std::size_t cut = 1; cut < lastLine.size() - 1; ++cut) {
+    const TRecordSet set = Read(WithHeader(good + lastLine.substr(0, cut)));
+    EXPECT_EQ(set.Lines.size(), 1u) << "cut after " << cut;
+    EXPECT_EQ(set.Skipped, 1u) << "cut after " << cut;
+  }
+  EXPECT_EQ(Read(WithHeader(goodNoLineEnd)).Lines.size(), 1u);
+  // Empty lines and header lines (records joined by copying) are neither read nor counted.
+  const TRecordSet joined = Read(WithHeader(good) + "\n\n" + WithHeader(""));
+  EXPECT_EQ(joined.Lines.size(), 1u);
+  EXPECT_EQ(joined.Skipped, 0u);
+}
+
+TEST(RecordReaderTest, MergesFilesByIdCountingALineSeenTwiceOnce) {
+  TTempFiles files;
+  TLine a, b, c;
+  a.Id = "d1-1";
+  b.Id = "d1-2";
+  c.Id = "d2-1";
+  c.Name = "Siti";
+  const std::string first = files.Write(WithHeader(Csv(a) + Csv(b)));
+  const std::string second = files.Write(WithHeader(Csv(b) + Csv(c) + Csv(a)));
+
+  const TRecordSet set = ReadRecordFiles({first, second});
+  ASSERT_EQ(set.Lines.size(), 3u);
+  EXPECT_EQ(set.Duplicates, 2u);
+  EXPECT_EQ(set.Skipped, 0u);
+  EXPECT_EQ(set.Lines[0].Id, "d1-1");
+  EXPECT_EQ(set.Lines[1].Id, "d1-2");
+  EXPECT_EQ(set.Lines[2].Id, "d2-1");
+
+  EXPECT_THROW(ReadRecordFiles({first, first + ".missing"}), EFOpenError);
+}
+
+// A file read in chunks gives what its whole text gives, whatever lines and
+// quoted fields (holding line breaks) straddle the chunks' edges.
+TEST(RecordReaderTest, FileReadInChunksGivesWhatItsTextGives) {
+  std::string lines;
+  for (int i = 0; lines.size() < 3 * 1024 * 1024; ++i) {
+    TLine line;
+    line.Id = "d1-" + std::to_string(i);
+    line.Name = i % 3 ? "Budi" : "Nama \"dua\nbaris\" " + std::to_string(i % 7);
+    lines += i % 101 == 0 ? "rusak," + std::to_string(i) + "\r\n" : Csv(line);
+  }
+  TTempFiles files;
+  const TRecordSet fromFile = ReadRecordFiles({files.Write(WithHeader(lines))});
+  const TRecordSet fromText = Read(WithHeader(lines));
+  ASSERT_EQ(fromFile.Lines.size(), fromText.Lines.size());
+  EXPECT_EQ(fromFile.Skipped, fromText.Skipped);
+  EXPECT_GT(fromText.Skipped, 100u);
+  for (std::size_t i = 0; i < fromText.Lines.size(); ++i) {
+    ASSERT_EQ(fromFile.Lines[i].Id, fromText.Lines[i].Id);
+    ASSERT_EQ(fromFile.Lines[i].Name, fromText.Lines[i].Name);
+  }
+  EXPECT_EQ(fromText.Lines[2].Name, "Nama \"dua\nbaris\" 3");
+}
+
+}  // namespace
