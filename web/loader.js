@@ -37,8 +37,9 @@
     if (action) noticeButton.focus();
   }
 
+  // Hides the notice of another tab playing; one saying the page cannot run stays.
   function hideNotice() {
-    body.classList.remove('notice');
+    if (!stopped) body.classList.remove('notice');
   }
 
   // The page cannot run: the reason, and what to do (a reload, after what the

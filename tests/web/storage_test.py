@@ -299,8 +299,9 @@ class CannotRun(SiteTest):
                 added = self.browser.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': script})
                 try:
                     self.open_page()
-                    self.assertIn(words, self.notice_text(), self.browser.execute_script(
-                        "return [document.body.className, document.getElementById('status-text').textContent]"))
+                    self.assertIn(words, self.notice_text(), (self.browser.execute_script(
+                        "return [document.body.className, document.getElementById('status-text').textContent]"),
+                        self.browser.get_log('browser')))
                     self.assertIsNone(self.state(), 'the game does not start')
                 finally:
                     self.browser.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
