@@ -366,10 +366,17 @@ class Saving(SiteTest):
         start = self.wait_for('the game window', lambda s: s['game'] is not None)['game']['Scroller']
         before = self.stored_times()
         time.sleep(0.05)  # the stored files' times move on
-        # Frozen and thawed as a browser does with a page in the background
-        # (it stays hidden: the game goes on at the hidden page's pace).
-        for lifecycle in ('frozen', 'active'):
-            self.browser.execute_cdp_cmd('Page.setWebLifecycleState', {'state': lifecycle})
+        # Hidden and frozen, then shown again, as a browser does with a page in
+        # the background: the events the page gets, while the program waits.
+        self.browser.execute_script('''
+            Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+            document.dispatchEvent(new Event('visibilitychange'));
+            document.dispatchEvent(new Event('freeze'));''')
+        time.sleep(0.2)
+        self.browser.execute_script('''
+            document.dispatchEvent(new Event('resume'));
+            delete document.visibilityState;
+            document.dispatchEvent(new Event('visibilitychange'));''')
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline and self.stored_times() == before:
             time.sleep(0.05)
