@@ -44,6 +44,13 @@ function limitRow(label, name, limitMs,    m, l) {
     printf "| … of which the program's own processor time | %.1f ms | | | | | |\n", processorMedian[name]
 }
 
+# A row of a processor share, in percent of one core, with its limit.
+function shareRow(label, name, limitPercent,    m, l) {
+  m = shareMedian[name]; l = shareLeast[name]
+  if (m == "") return
+  printf "| %s | %.2f %% | %.2f %% | < %g %% of a core | — | — | %s |\n", label, m, l, limitPercent, verdict(m < limitPercent, l < limitPercent)
+}
+
 function verdict(byMedian, byLeast) {
   return byMedian ? "met" : byLeast ? "least only" : "NOT MET"
 }
@@ -51,13 +58,14 @@ function verdict(byMedian, byLeast) {
 FNR == 1 { csv = 0 }
 /^name,/ {
   csv = 1
-  processorColumn = 0; reportBytesColumn = 0; bytesPerSecondColumn = 0
+  processorColumn = 0; reportBytesColumn = 0; bytesPerSecondColumn = 0; shareColumn = 0
   n = split($0, header, ",")
   for (i = 1; i <= n; i++) {
     column = header[i]; gsub(/"/, "", column)
     if (column == "processor_ms") processorColumn = i
     if (column == "report_bytes") reportBytesColumn = i
     if (column == "bytes_per_second") bytesPerSecondColumn = i
+    if (column == "share_percent") shareColumn = i
   }
   next
 }
@@ -74,6 +82,10 @@ csv && /^"/ {
   if (processorColumn && aggregate == "median") processorMedian[name] = field[processorColumn]
   if (reportBytesColumn && aggregate == "median") reportBytes[name] = field[reportBytesColumn]
   if (bytesPerSecondColumn && aggregate == "median") bytesPerSecond[name] = field[bytesPerSecondColumn]
+  if (shareColumn && field[shareColumn] != "") {
+    if (aggregate == "median") shareMedian[name] = field[shareColumn]
+    if (aggregate == "min") shareLeast[name] = field[shareColumn]
+  }
   next
 }
 /^peer SDL2 walk frame:/ { walk[++walks] = $5; next }
@@ -87,6 +99,7 @@ END {
   print "| what | median | least | goal | ratio (median) | ratio (least) | goal met |"
   print "|---|---|---|---|---|---|---|"
   ratioRow("walk-mode frame (walking at a door, seam in view, bubble)", "BM_WalkFrame", "reference walk", peerWalkMed, peerWalkMin, 0.5)
+  ratioRow("walk-mode frame on the display (Xvfb, scale 2, presented; a step every frame)", "BM_WalkFrameOnDisplay", "reference walk", peerWalkMed, peerWalkMin, 0.5)
   ratioRow("quiz intro frame (opening step)", "BM_QuizIntroFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
   ratioRow("menu frame", "BM_QuizMenuFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
   ratioRow("line question frame", "BM_LineQuestionFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
@@ -106,6 +119,7 @@ END {
     printf "| reading a record, every line good | %.0f MB/s | | | | | |\n", good / 1e6
     printf "| reading a record, half its lines damaged | %.0f MB/s | | ≥ 1 × good lines' speed | %.2f | — | %s |\n", damaged / 1e6, damaged / good, verdict(damaged >= good, 0)
   }
+  shareRow("standing still at a door, bubble up, 5 s (Xvfb, scale 2): share of a core", "BM_StandingStillShare", 1)
   printf "| reference: walk frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerWalkMed), shown(peerWalkMin)
   printf "| reference: HEBAT frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerHebatMed), shown(peerHebatMin)
   printf "| reference: memcpy of one 408 × 345 frame | %s | %s | | | | |\n", shown(peerCopyMed), shown(peerCopyMin)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark (drawing engine, text, music, every screen's
-# whole frame, the report of a school year's record, start-up and opening the
-# game window under Xvfb), runs the
-# usual-SDL2 reference frame (peer_frame.c) in the same invocation, and prints
-# one table of our frames beside the reference with the ratios and goals.
+# whole frame, the report of a school year's record, start-up, opening the game
+# window and the share of a core taken standing still in it under Xvfb), runs
+# the usual-SDL2 reference frame (peer_frame.c) in the same invocation, and
+# prints one table of our frames beside the reference with the ratios and goals.
 #   BENCH_REPETITIONS=N  repetitions of each benchmark (default 5)
 #   PEER_FRAME=FILE      the reference's source, when it is not found by itself
 # Further arguments go to every Google Benchmark program.
@@ -31,7 +31,7 @@ done
 # Recording an answer into the record (budget < 1 ms, printed beside the time).
 run record_bench build/tests/record_bench/record_bench
 
-# Start-up and the game window on a display of their own.
+# Start-up, the game window and standing still in it on a display of their own.
 if command -v xvfb-run >/dev/null; then
   run window_bench xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/frame_bench/window_bench ||
     echo "bench: the window benchmark failed; its rows are left out" >&2

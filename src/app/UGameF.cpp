@@ -1,6 +1,7 @@
 #include "UGameF.h"
 
 #include "BuildSettings.h"
+#include "UKidList.h"
 #include "SysUtils.h"
 #include "ULog.h"
 #include "UMainF.h"
@@ -113,6 +114,8 @@ void TGameF::FormShow() {
 
 void TGameF::InitGame() {
   Frames = 0;
+  DrawnFrames = 0;
+  LastWalkFrame.reset();
   Log = new TLog("LOG.txt", true);
   // A diagnostic log never stops the game: its failure is shown once the
   // current handler is done, and the showing goes on with the log off.
@@ -142,11 +145,56 @@ void TGameF::IdleHandler(bool& done) {
 
 void TGameF::RenderFrame() {
   if (Video == nullptr || !VideoReady) return;
+  // A child standing still: the frame would be the one on the screen. It is
+  // counted and takes its turn, but nothing is drawn, copied or presented.
+  const bool walking = Built && Mode == 0;
+  const TWalkFrameInputs inputs = walking ? WalkFrameInputs() : TWalkFrameInputs();
+  if (walking && SameAsLastFrame(inputs)) {
+    PresentSameFrame();
+    ++Frames;
+    return;
+  }
+  LastWalkFrame.reset();
+  const std::size_t logLines = Log ? Log->Lines.size() : 0;
+  const std::uint32_t restores = Video->Restores;
   Video->SetSize(static_cast<std::uint16_t>(Width()), static_cast<std::uint16_t>(Height()));
   Video->SetOrigin(Left() + Width() - ClientWidth() - 4, Top() + Height() - ClientHeight() - 4);
   PaintMode();
-  Video->Flip();
+  const HRESULT shown = Video->Flip();
   ++Frames;
+  ++DrawnFrames;
+  // Only a frame drawn whole and quietly stands for the next one: a failure
+  // or a log line must come again with the next frame, as ever.
+  if (walking && shown == DD_OK && Video->Restores == restores && (Log ? Log->Lines.size() : 0) == logLines)
+    LastWalkFrame = WalkFrameInputs();
+}
+
+TWalkFrameInputs TGameF::WalkFrameInputs() const {
+  TWalkFrameInputs inputs;
+  inputs.Left = Left();
+  inputs.Top = Top();
+  inputs.Width = Width();
+  inputs.Height = Height();
+  inputs.FormPaints = PaintCount();
+  inputs.Restores = Video->Restores;
+  inputs.Picture = Scroller->Current;
+  inputs.Offset = Scroller->Offset;
+  inputs.WalkerFrame = Walker->Frame;
+  inputs.Sentence = Speech->SentenceIndex;
+  inputs.BubbleLines = Speech->Lines;
+  const TKidList& roster = *MainF->Roster;
+  if (roster.Current >= 0 && roster.Current < roster.Count()) {
+    const TKid& player = roster.Items(roster.Current);
+    inputs.PlayerName = player.Name;
+    inputs.PlayerScore = player.Score;
+    inputs.PlayerColor = player.Color;
+  }
+  return inputs;
+}
+
+bool TGameF::SameAsLastFrame(const TWalkFrameInputs& inputs) const {
+  // A lost primary surface is found by drawing: the frame goes ahead.
+  return LastWalkFrame && *LastWalkFrame == inputs && Video->Primary && Video->Primary->IsLost() == DD_OK;
 }
 
 void TGameF::FormClose(TCloseAction&) {
@@ -162,6 +210,7 @@ void TGameF::FormClose(TCloseAction&) {
 
 void TGameF::FreeShowing() {
   Built = false;
+  LastWalkFrame.reset();
   FreeActors();
   delete Video;
   Video = nullptr;

@@ -4,6 +4,9 @@
 // composes and presents one frame per idle cycle.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "DDraw.h"
@@ -20,6 +23,23 @@ class TMathGal;
 inline constexpr std::array<std::uint16_t, 4> PlaceRanges{10, 100, 1000, 10000};
 // What PlaceAtWalker reports where the child stands at no door.
 inline constexpr std::uint8_t kNoPlace = 255;
+
+// Everything a walk-mode frame's pixels are made from, besides the pictures
+// themselves: two frames with equal inputs are equal pixel for pixel.
+struct TWalkFrameInputs {
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // the window's place and size
+  std::uint32_t FormPaints = 0;                   // the form painted over the frame
+  std::uint32_t Restores = 0;                     // surfaces brought back black
+  std::uint16_t Picture = 0;                      // the panorama's view
+  std::int32_t Offset = 0;
+  std::uint8_t WalkerFrame = 0;
+  std::uint8_t Sentence = 0;                      // the bubble
+  std::vector<std::string> BubbleLines;
+  std::string PlayerName;                         // the player line
+  std::int32_t PlayerScore = 0;
+  std::uint32_t PlayerColor = 0;
+  bool operator==(const TWalkFrameInputs&) const = default;
+};
 
 class TGameF : public TForm {
  public:
@@ -81,8 +101,11 @@ class TGameF : public TForm {
   bool QuizOnResultScreen() const;
   void ResumeQuiz();
 
-  // Frames presented in this showing.
+  // Frames of this showing, drawn or not.
   int FramesRendered() const { return Frames; }
+  // Frames of this showing that were drawn and presented: a walk-mode frame
+  // made of the same inputs as the one before is counted but not drawn.
+  int FramesDrawn() const { return DrawnFrames; }
   // Whether the presenter of this showing was created.
   bool PresenterReady() const { return VideoReady; }
 
@@ -91,11 +114,18 @@ class TGameF : public TForm {
   void QuizModeKeyDown(std::uint16_t key);
   // Frees the objects of a showing, presenter and log last.
   void FreeShowing();
+  TWalkFrameInputs WalkFrameInputs() const;
+  // Whether this frame would show exactly what the last one drawn showed.
+  bool SameAsLastFrame(const TWalkFrameInputs& inputs) const;
 
   bool VideoReady = false;
   // Set once the objects of a showing are built, cleared before they are freed.
   bool Built = false;
   int Frames = 0;
+  int DrawnFrames = 0;
+  // The inputs of the last walk-mode frame that was drawn whole, without a
+  // failure or a line in the log; none when the last frame drew anything else.
+  std::optional<TWalkFrameInputs> LastWalkFrame;
 };
 
 extern TGameF* GameF;

@@ -48,6 +48,7 @@ void TVideoDX::LogError(HRESULT code) {
 HRESULT TVideoDX::RestoreAll() {
   const HRESULT result = Primary ? Primary->Restore() : DDERR_INVALIDOBJECT;
   if (result != DD_OK) return result;
+  ++Restores;
   AddLine("    VideoDX preare to restore all");
   std::exception_ptr firstError;
   Surfaces.ForEach([&](const THashTable::TBucket& bucket) {

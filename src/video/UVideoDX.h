@@ -64,6 +64,9 @@ class TVideoDX {
   // and picture errors pass to the caller; pictures before a damaged one stay.
   void LoadBundle(const std::string& fileName, std::vector<TSurfaceDX*>& list);
 
+  // How many times RestoreAll has brought surfaces back: every surface was
+  // black memory again then, and the pictures drawn before are gone.
+  std::uint32_t Restores = 0;
   TComPtr<IDirectDraw7> DirectDraw;
   TComPtr<IDirectDrawSurface7> Primary;
   TComPtr<IDirectDrawSurface7> BackBuffer;

@@ -213,3 +213,34 @@ TEST(WalkMode, TheWalkScreenShowsThePanoramaTheChildAndTheBubble) {
   // The bubble is white from y = 100 on, its text from y = 105.
   EXPECT_EQ(shot.At(200, 102), ColorToPixel(clWhite));
 }
+
+// A standing child's frames are counted as ever, but a frame made of the same
+// inputs as the last one drawn is neither drawn nor presented; a change of
+// an input draws the frames that show it, and then stillness again.
+TEST(WalkMode, StandingStillFramesAreCountedButOnlyAChangeIsDrawn) {
+  const struct {
+    const char* what;
+    std::string change;  // script lines between two stretches of standing
+    int drawn;           // frames drawn by the change and the stretch after it
+  } cases[] = {
+      {"nothing", "", 0},
+      {"a step right and its release", "key Right\n", 1},
+      {"steps onto a door: the bubble", "key Right 41\n", 1},
+      {"a key that hides the bubble", "key Right 41\nframes 1\nkey Space\n", 2},
+      {"Enter away from a door turns the child", "key Enter\n", 1},
+      {"lost surfaces, restored by the next frame", "lose-surfaces\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameFolder folder;
+    const auto run = folder.Run(IntoGame + "frames 3\nstate\n" + c.change + "frames 10\nstate\nframes 1\nstate\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const auto& before = run.States.at(0)["game"];
+    const auto& after = run.States.at(1)["game"];
+    EXPECT_EQ(before["framesDrawn"].AsInt(), 1) << "the first frame is drawn, the two after it are not";
+    EXPECT_EQ(after["framesDrawn"].AsInt() - before["framesDrawn"].AsInt(), c.drawn);
+    EXPECT_EQ(run.States.at(2)["game"]["framesDrawn"].AsInt(), after["framesDrawn"].AsInt());
+    EXPECT_EQ(run.States.at(2)["game"]["frames"].AsInt() - before["frames"].AsInt(),
+              after["frames"].AsInt() - before["frames"].AsInt() + 1);
+  }
+}

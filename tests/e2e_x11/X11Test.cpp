@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,37 +64,35 @@ class TChild {
     if (error != 0) Pid = 0;
     return error == 0;
   }
-  bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+  bool Running() {
+    if (Pid <= 0 || Ended) return false;
+    if (waitpid(Pid, &Status, WNOHANG) == 0) return true;
+    Ended = true;
+    return false;
+  }
+  // Waits up to the time given for the process to end by itself; true when it did.
+  bool EndsWithin(std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      if (!Running()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !Running();
+  }
   // Sends a signal and waits up to five seconds for the process to end by
   // itself: its exit status, or -1 when it did not end so (then it is killed).
   int SignalAndWait(int signal) {
-    if (Pid <= 0) return -1;
-    kill(Pid, signal);
-    for (int i = 0; i < 250; ++i) {
-      int status = 0;
-      if (waitpid(Pid, &status, WNOHANG) == Pid) {
-        Pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (Pid <= 0 || Ended) return -1;
+    if (signal) kill(Pid, signal);
+    if (!EndsWithin(std::chrono::seconds(5))) {
+      Stop();
+      return -1;
     }
-    Stop();
-    return -1;
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
   }
-  // Processor time (user and system) the process has used so far, in seconds.
-  double ProcessorSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command's name in parentheses; utime and stime are the 14th and 15th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-      if (i >= 14) ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
+  // How an ended process ended: its exit status, or 128 + the signal that ended it.
+  int ExitStatus() const { return WIFSIGNALED(Status) ? 128 + WTERMSIG(Status) : WEXITSTATUS(Status); }
   void Stop() {
-    if (Pid <= 0) return;
+    if (Pid <= 0 || Ended) return;
     kill(Pid, SIGTERM);
     for (int i = 0; i < 50 && waitpid(Pid, nullptr, WNOHANG) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -102,11 +100,13 @@ class TChild {
       kill(Pid, SIGKILL);
       waitpid(Pid, nullptr, 0);
     }
-    Pid = 0;
+    Ended = true;
   }
 
  private:
   pid_t Pid = 0;
+  bool Ended = false;
+  int Status = 0;
 };
 
 // This process's environment without the names given, plus the extra entries.
@@ -157,7 +157,7 @@ class TScreen {
  public:
   TScreen(std::string display, std::string file) : Display(std::move(display)), File(std::move(file)) {}
   template <class Check>
-  bool WaitFor(const TChild& game, Check check) {
+  bool WaitFor(TChild& game, Check check) {
     for (int attempt = 0; attempt < 40 && game.Running(); ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       const std::string command = "xwd -root -silent -display " + Display + " | convert xwd:- '" + File + "' 2>/dev/null";
@@ -264,38 +264,63 @@ TEST_F(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves)
   EXPECT_TRUE(Folder.Exists("KIDKB.DAT")) << "the roster was not saved";
 }
 
-TEST_F(RealDisplay, StandingStillInWalkModeCostsAlmostNoProcessorTime) {
-  // The scale the player gets by default on this screen.
-  ASSERT_TRUE(StartGame());
-  const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  // At the default scale the windows are twice their size, centred as ever.
-  const int scale = 2;
-  const int loginLeft = (DesktopWidth - 314 * scale) / 2, loginTop = (DesktopHeight - 353 * scale) / 2;
-  const int mainLeft = (DesktopWidth - 408 * scale) / 2 + 4 * scale, mainTop = (DesktopHeight - 328 * scale) / 2 + 24 * scale;
+// The game's own data with short door and answer tunes: the audio thread
+// hands the main thread a notice every few steps, while windows and boxes come
+// and go. The program's wake-ups must never reach a window that is being
+// destroyed (a fatal X error that used to end the game, the session lost).
+TEST_F(RealDisplay, NoticesFromTheAudioThreadWhileWindowsComeAndGoEndNothing) {
+  if (std::system("command -v oggenc >/dev/null") != 0) GTEST_SKIP() << "oggenc is missing";
+  for (const auto& file : std::filesystem::directory_iterator(NUMBRINA_GAME_DIR))
+    std::filesystem::copy_file(file.path(), Folder.File(file.path().filename().string()),
+                               std::filesystem::copy_options::overwrite_existing);
+  // Lines 1 to 6 of the song list: the doors' tunes and the answers' tunes.
+  Folder.Write("short.wav", e2e::ToneWav(0.15));
+  const std::vector<std::uint8_t> list = Folder.Read("SongList.txt");
+  std::istringstream songs(std::string(list.begin(), list.end()));
+  std::string song;
+  for (int line = 0; line <= 6 && std::getline(songs, song); ++line) {
+    if (line == 0) continue;
+    if (!song.empty() && song.back() == '\r') song.pop_back();
+    const std::string encode = "oggenc -Q -o '" + Folder.File(song).string() + "' '" + Folder.File("short.wav").string() + "'";
+    ASSERT_EQ(std::system(encode.c_str()), 0) << song;
+  }
+  ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
   TScreen screen(Display, Folder.File("screen.png").string());
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(loginLeft + 150 * scale, loginTop + 260 * scale), e2e::LogoColor);
-  })) << "no name entry on " << Folder.File("screen.png");
+  const int centreX = DesktopWidth / 2, centreY = DesktopHeight / 2;
+  const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
+  // The name entry's black frame; the main screen's score table at the centre, no box over it.
+  const auto nameEntry = [&](const TPixelImage& s) { return s.At(loginLeft, loginTop + 190) == ColorToPixel(clBlack); };
+  const auto mainScreen = [&](const TPixelImage& s) { return !nameEntry(s) && Near(s.At(centreX, centreY), clWhite); };
+  ASSERT_TRUE(screen.WaitFor(Game, nameEntry)) << "no name entry on " << Folder.File("screen.png");
   ASSERT_EQ(Keys("type --delay 30 budi"), 0);
   ASSERT_EQ(Keys("key --delay 30 Return"), 0);
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
-  })) << "no main screen on " << Folder.File("screen.png");
-  ASSERT_EQ(Keys("key Return"), 0);  // into the game window, over the main screen
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return !Near(s.At(mainLeft + 20 * scale, mainTop + 20 * scale), e2e::BedRoomColor);
-  })) << "no game window on " << Folder.File("screen.png");
-  pause(1000);
-  ASSERT_EQ(Keys("key --delay 40 --repeat 54 Right"), 0);  // to the first door: the bubble comes up
-  pause(1000);
-  ASSERT_TRUE(Game.Running()) << "the game ended early";
+  ASSERT_TRUE(screen.WaitFor(Game, mainScreen)) << "no main screen on " << Folder.File("screen.png");
 
-  const double before = Game.ProcessorSeconds();
-  pause(5000);
-  const double share = (Game.ProcessorSeconds() - before) / 5.0;
-  std::printf("walk mode standing with the bubble: %.1f %% of a core\n", share * 100);
-  // The goal is below 2 %; only a share far past it is a fault.
-  EXPECT_LT(share, 0.10);
+  // Into the game window, past the first door, back to the main screen and
+  // twelve times the question whether to end, answered No (Esc) at once.
+  // Into the game window past the first door, back to the main screen, and
+  // twelve times the question whether to end the game, answered No (Esc).
+  std::string round = "key Return sleep 1 key --delay 20 --repeat 41 Right key Escape sleep 0.6";
+  for (int box = 0; box < 12; ++box) round += " key Escape sleep 0.1 key Escape sleep 0.1";
+  for (int i = 0; i < 4 && Game.Running(); ++i) {
+    ASSERT_EQ(Keys(round), 0);
+    // A key that came before its window would leave a box open.
+    if (!screen.WaitFor(Game, mainScreen) && Game.Running()) {
+      ASSERT_EQ(Keys("key Escape"), 0);
+    }
+  }
+  if (!Game.Running()) {
+    const std::vector<std::uint8_t> log = Folder.Read("game.log");
+    FAIL() << "the game ended in the loop, status " << Game.ExitStatus() << ": " << std::string(log.begin(), log.end());
+  }
+  // It still ends as ever: Esc, then Yes.
+  ASSERT_TRUE(screen.WaitFor(Game, mainScreen));
+  ASSERT_EQ(Keys("key Escape"), 0);
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) { return Near(s.At(centreX, centreY), clBtnFace); }));
+  ASSERT_EQ(Keys("key Return"), 0);
+  ASSERT_TRUE(Game.EndsWithin(std::chrono::seconds(5)));
+  EXPECT_EQ(Game.ExitStatus(), 0);
+  EXPECT_TRUE(Folder.Exists("KIDKB.DAT")) << "the roster was not saved";
 }
 
 // The X server's classic grey weave on the root window, so that a black

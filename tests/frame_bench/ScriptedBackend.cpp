@@ -47,14 +47,57 @@ void TScriptedBackend::ShowWindow(TBackendWindow window, bool visible) {
 void TScriptedBackend::Present(TBackendWindow window, const TPixelImage& client, bool paced) {
   Real.Present(window, client, paced);
   const TMoment now = TMoment::Now();
-  if (EnterOnMainScreen.Reached() && paced && GameF && window == GameF->BackendWindow()) {
+  if (!GameWindowShown.Reached() && EnterOnMainScreen.Reached() && paced && GameF &&
+      window == GameF->BackendWindow()) {
     GameWindowShown = now;
+    Halted = Goal == TGoal::GameWindow;
+  }
+  FollowStanding();
+}
+
+void TScriptedBackend::FollowWalking() {
+  const int frame = GameF->FramesRendered();
+  if (!StandingFrom.Reached() && frame >= kWalkSettleFrames) {
+    StandingFrom = TMoment::Now();
+    StretchFirstFrame = frame;
+  } else if (StandingFrom.Reached() && frame - StretchFirstFrame >= kWalkStretchFrames) {
+    StandingUntil = TMoment::Now();
+    Halted = true;
+    return;
+  }
+  if (Injected.empty() && frame != StepFrame) {
+    StepFrame = frame;
+    Inject(TEventKind::KeyDown, GameF->BackendWindow(), VK_RIGHT, 0);
+    Inject(TEventKind::KeyUp, GameF->BackendWindow(), VK_RIGHT, 0);
+  }
+}
+
+void TScriptedBackend::FollowStanding() {
+  if (!GameWindowShown.Reached() || Halted) return;
+  if (Goal == TGoal::Walk) {
+    FollowWalking();
+    return;
+  }
+  if (Goal != TGoal::StandStill) return;
+  const TClock::time_point now = TClock::now();
+  if (AtDoor == TClock::time_point{}) {
+    // Ten pixels a step: the first door is 54 steps to the right.
+    AtDoor = now;
+    for (int step = 0; step < 54; ++step) {
+      Inject(TEventKind::KeyDown, GameF->BackendWindow(), VK_RIGHT, 0);
+      Inject(TEventKind::KeyUp, GameF->BackendWindow(), VK_RIGHT, 0);
+    }
+  } else if (!StandingFrom.Reached() && Injected.empty() && now - AtDoor >= kSettle) {
+    StandingFrom = TMoment::Now();
+  } else if (StandingFrom.Reached() && now - StandingFrom.Wall >= kStandStretch) {
+    StandingUntil = TMoment::Now();
     Halted = true;
   }
 }
 
 bool TScriptedBackend::PollEvent(TBackendEvent& event) {
   CheckTime();
+  FollowStanding();
   if (Halted) return false;
   if (!Injected.empty()) {
     event = std::move(Injected.front());
@@ -66,6 +109,7 @@ bool TScriptedBackend::PollEvent(TBackendEvent& event) {
 
 TWaitResult TScriptedBackend::WaitEvent(std::uint64_t deadlineMs) {
   CheckTime();
+  FollowStanding();
   if (Halted) return TWaitResult::Halt;
   if (!Injected.empty()) return TWaitResult::Ready;
   // The name was taken and the main screen shows the score table: Enter.

@@ -2,7 +2,10 @@
 // A backend in front of the SDL one that plays the part of the person at the
 // keyboard and notes when windows first show their pixels: it enters a name
 // when the name entry is shown, presses Enter on the main screen, and halts
-// the program once the moment a run looks for has come.
+// the program once the moment a run looks for has come. Standing still, it
+// also walks the child to the first door and notes the moments around a
+// stretch of the child standing there; walking, it presses Right once a frame
+// and notes the moments around a stretch of walking frames.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -12,9 +15,17 @@
 class TScriptedBackend : public TBackend {
  public:
   using TClock = std::chrono::steady_clock;
-  // What a run looks for: the name entry on the screen, or the first frame of
-  // the game window after Enter on the main screen.
-  enum class TGoal { NameEntry, GameWindow };
+  // What a run looks for: the name entry on the screen, the first frame of
+  // the game window after Enter on the main screen, or the end of a stretch
+  // of standing still at the first door, or the end of a stretch of walking.
+  enum class TGoal { NameEntry, GameWindow, StandStill, Walk };
+  // Standing still: the wait at the door before the stretch starts, and the
+  // stretch measured.
+  static constexpr std::chrono::seconds kSettle{1};
+  static constexpr std::chrono::seconds kStandStretch{5};
+  // Walking: frames before the stretch starts, and the frames measured.
+  static constexpr int kWalkSettleFrames = 30;
+  static constexpr int kWalkStretchFrames = 300;
 
   TScriptedBackend(TBackend& real, TGoal goal) : Real(real), Goal(goal) {}
 
@@ -29,6 +40,8 @@ class TScriptedBackend : public TBackend {
   TMoment NameEntryShown;
   TMoment EnterOnMainScreen;
   TMoment GameWindowShown;
+  TMoment StandingFrom;
+  TMoment StandingUntil;
 
   TBackendWindow CreateWindow(const TWindowOptions& options) override { return Real.CreateWindow(options); }
   void DestroyWindow(TBackendWindow window) override { Real.DestroyWindow(window); }
@@ -43,6 +56,10 @@ class TScriptedBackend : public TBackend {
   void SetCursor(TBackendWindow window, TCursorShape shape) override { Real.SetCursor(window, shape); }
   void FocusWindow(TBackendWindow window) override { Real.FocusWindow(window); }
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentUnchanged(TBackendWindow window) override {
+    Real.PresentUnchanged(window);
+    FollowStanding();
+  }
   TPoint DesktopSize() override { return Real.DesktopSize(); }
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
@@ -64,11 +81,19 @@ class TScriptedBackend : public TBackend {
   void PressEnter(TBackendWindow window);
   // Halts the run once it has taken too long.
   void CheckTime();
+  // Standing still: walks to the door once the game window shows, and notes
+  // the stretch's moments as they come. Walking: see FollowWalking.
+  void FollowStanding();
+  // A step right for every frame, and the stretch's moments.
+  void FollowWalking();
 
   TBackend& Real;
   TGoal Goal;
   bool NameEntered = false;
   bool Halted = false;
   TClock::time_point Started = TClock::now();
+  TClock::time_point AtDoor{};
+  int StepFrame = -1;       // the frame of the last step pressed
+  int StretchFirstFrame = 0;
   std::deque<TBackendEvent> Injected;
 };

@@ -4,7 +4,13 @@
 // child in a scratch copy of the game's data, and the child, playing the
 // person at the keyboard, prints the moments it saw on the steady clock.
 //   start-up: from starting the process to the name entry on the screen;
-//   opening:  from Enter on the main screen to the game window's first frame.
+//   opening:  from Enter on the main screen to the game window's first frame;
+//   standing: the share of a core the program takes while the child stands
+//             at the first door, the bubble up, for five seconds;
+//   walking:  the program's processor time for one walk-mode frame on the
+//             display, a step every frame: the path the real program takes,
+//             presentation included (the frame benchmark's walk frame is
+//             headless).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,8 +59,11 @@ int RunChild(const std::string& goal) {
     const std::unique_ptr<TBackend> sdl = CreateSdlBackend();
     const TPoint desktop = sdl->DesktopSize();
     TDDrawDisplay::Instance().SetDesktopSize(desktop.X, desktop.Y);
-    TScriptedBackend backend(*sdl, goal == "open" ? TScriptedBackend::TGoal::GameWindow
-                                                   : TScriptedBackend::TGoal::NameEntry);
+    const auto aim = goal == "open"    ? TScriptedBackend::TGoal::GameWindow
+                     : goal == "stand" ? TScriptedBackend::TGoal::StandStill
+                     : goal == "walk"  ? TScriptedBackend::TGoal::Walk
+                                       : TScriptedBackend::TGoal::NameEntry;
+    TScriptedBackend backend(*sdl, aim);
     {
       TNumbrinaProgram program(backend, [&backend](TApplication& app) {
         app.OnMessageBox = [&backend](TMessageForm& box) { backend.BoxAppeared(box.Text()); };
@@ -65,7 +74,8 @@ int RunChild(const std::string& goal) {
       std::cerr << "window_bench: a box came up: " << backend.BoxText << '\n';
       return 1;
     }
-    for (const auto& moment : {backend.NameEntryShown, backend.EnterOnMainScreen, backend.GameWindowShown})
+    for (const auto& moment : {backend.NameEntryShown, backend.EnterOnMainScreen, backend.GameWindowShown,
+                               backend.StandingFrom, backend.StandingUntil})
       std::cout << (moment.Reached() ? Nanoseconds(moment.Wall) : 0) << ' ' << moment.Processor << ' ';
     std::cout << std::endl;
   } catch (const Exception& error) {
@@ -80,6 +90,8 @@ struct TChildTimes {
   std::int64_t Started = 0;
   std::int64_t NameEntry = 0, Enter = 0, GameWindow = 0;
   std::int64_t NameEntryProcessor = 0, EnterProcessor = 0, GameWindowProcessor = 0;
+  std::int64_t StandingFrom = 0, StandingUntil = 0;
+  std::int64_t StandingFromProcessor = 0, StandingUntilProcessor = 0;
 };
 
 std::string Self;
@@ -117,7 +129,8 @@ std::optional<TChildTimes> StartChild(const std::string& goal) {
     return std::nullopt;
   std::istringstream line(text);
   if (!(line >> times.NameEntry >> times.NameEntryProcessor >> times.Enter >> times.EnterProcessor >>
-        times.GameWindow >> times.GameWindowProcessor))
+        times.GameWindow >> times.GameWindowProcessor >> times.StandingFrom >> times.StandingFromProcessor >>
+        times.StandingUntil >> times.StandingUntilProcessor))
     return std::nullopt;
   return times;
 }
@@ -154,6 +167,39 @@ void BM_OpenGameWindow(benchmark::State& state) {
   state.counters["processor_ms"] = benchmark::Counter(processor, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenGameWindow)->ComputeStatistics("min", Least)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The child's processor time over the wall-clock time of the stretch, in
+// percent of one core; the iteration's time is the stretch itself.
+void BM_StandingStillShare(benchmark::State& state) {
+  double share = 0;
+  for (auto _ : state) {
+    const auto times = StartChild("stand");
+    if (!times || times->StandingUntil == 0) {
+      state.SkipWithError("the child did not stand at the door (is a display running?)");
+      return;
+    }
+    const auto wall = static_cast<double>(times->StandingUntil - times->StandingFrom);
+    state.SetIterationTime(wall / 1e9);
+    share += 100.0 * static_cast<double>(times->StandingUntilProcessor - times->StandingFromProcessor) / wall;
+  }
+  state.counters["share_percent"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StandingStillShare)->ComputeStatistics("min", Least)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Processor time per frame of a stretch of walking frames; the iteration's
+// time is that.
+void BM_WalkFrameOnDisplay(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto times = StartChild("walk");
+    if (!times || times->StandingUntil == 0) {
+      state.SkipWithError("the child did not walk (is a display running?)");
+      return;
+    }
+    const auto processor = static_cast<double>(times->StandingUntilProcessor - times->StandingFromProcessor);
+    state.SetIterationTime(processor / 1e9 / TScriptedBackend::kWalkStretchFrames);
+  }
+}
+BENCHMARK(BM_WalkFrameOnDisplay)->ComputeStatistics("min", Least)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 }  // namespace
 

@@ -195,6 +195,7 @@ void WriteGame(TJsonWriter& w) {
   }
   w.BeginObject().Key("Mode").Int(GameF->Mode).Key("IsActive").Bool(GameF->IsActive);
   w.Key("LastPlace").Int(GameF->LastPlace).Key("frames").Int(GameF->FramesRendered());
+  w.Key("framesDrawn").Int(GameF->FramesDrawn());
   WriteScroller(w, GameF->Scroller);
   WriteWalker(w, GameF->Walker);
   WriteSpeech(w, GameF->Speech);

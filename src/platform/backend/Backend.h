@@ -96,6 +96,10 @@ class TBackend {
     (void)window;
     (void)area;
   }
+  // A paced frame whose client pixels equal those presented last to this
+  // window: it takes its turn in the rhythm of paced frames (a real screen
+  // waits for it as for any other frame) but nothing is presented again.
+  virtual void PresentUnchanged(TBackendWindow window) = 0;
   // The size of the desktop in the game's pixels.
   virtual TPoint DesktopSize() = 0;
 

@@ -203,6 +203,8 @@ void THeadlessBackend::PresentKept(TBackendWindow window, const TPixelImage& cli
   if (paced) ++state.PacedPresentCount;
 }
 
+void THeadlessBackend::PresentUnchanged(TBackendWindow window) { ++State(window).UnchangedFrameCount; }
+
 TPoint THeadlessBackend::DesktopSize() { return {DesktopWidth, DesktopHeight}; }
 
 // --- Input -------------------------------------------------------------------

@@ -33,6 +33,7 @@ class THeadlessBackend : public TBackend {
     TCursorShape Cursor = TCursorShape::Arrow;
     int PresentCount = 0;
     int PacedPresentCount = 0;
+    int UnchangedFrameCount = 0;  // paced frames that presented nothing new
     // The client pixels presented last.
     const TPixelImage& Presented() const { return Kept ? *Kept : Copy; }
 
@@ -99,6 +100,7 @@ class THeadlessBackend : public TBackend {
   void FocusWindow(TBackendWindow window) override;
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
   void PresentKept(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentUnchanged(TBackendWindow window) override;
   TPoint DesktopSize() override;
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;

@@ -19,11 +19,15 @@
 #include "SdlSignals.h"
 #include "SdlX11.h"
 #include "SysUtils.h"
+#include "WakeSignal.h"
 #include "Win1252.h"
 
 namespace {
 
 constexpr double FramePeriodSeconds = 1.0 / 60.0;
+// Away from X11, how long a wait for input lasts at most before the posted
+// calls are looked at again.
+constexpr int PostedCallsLookMs = 10;
 
 // The factor asked for, or else the largest whole factor that still leaves a
 // desktop of at least 640 x 480 game pixels: the windows (at most about
@@ -58,6 +62,7 @@ class TSdlBackend : public TBackend {
   void SetCursor(TBackendWindow window, TCursorShape shape) override;
   void FocusWindow(TBackendWindow window) override;
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentUnchanged(TBackendWindow window) override;
   TPoint DesktopSize() override;
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
@@ -101,8 +106,18 @@ class TSdlBackend : public TBackend {
 
   std::map<TBackendWindow, TWindow> Windows;
   std::deque<TBackendEvent> Pending;
+  // Calls from other threads, and what wakes a wait for them. On X11 the
+  // backend never enters SDL's own wait: that wait wakes itself, whenever an
+  // event is queued meanwhile, by a message sent through a second connection
+  // to the X server to a window chosen when the wait began; a box closed on
+  // the main connection can be gone by the time the server reads it, and the
+  // server's BadWindow ends the program. Waits watch the X connection and
+  // this signal instead.
   TPostedCalls PostedCalls;
-  Uint32 PostedEventType = 0;
+  TWakeSignal PostedWake;
+  // The X server's connection, looked for at the first window. Null away from X11.
+  _XDisplay* XConnection = nullptr;
+  bool XConnectionAsked = false;
   void OpenBackdrop(int screenWidth, int screenHeight);
   void PaintBackdrop();
 
@@ -148,7 +163,6 @@ TSdlBackend::TSdlBackend(const TSdlOptions& options) {
     Desktop = {mode.w / Scale, mode.h / Scale};
     if (options.Fullscreen) OpenBackdrop(mode.w, mode.h);
   }
-  PostedEventType = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   Signals = std::make_unique<TSessionSignals>([this] { Post([this] { Push(TEventKind::EndSession, 0); }); });
 }
@@ -199,6 +213,10 @@ TBackendWindow TSdlBackend::CreateWindow(const TWindowOptions& options) {
   SDL_Window* sdl = SDL_CreateWindow(Win1252ToUtf8(options.Title).c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!sdl) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+  if (!XConnectionAsked) {
+    XConnectionAsked = true;
+    XConnection = X11ConnectionOf(sdl);
+  }
   TBackendWindow id = SDL_GetWindowID(sdl);
   TWindow& w = Windows[id];
   w.Sdl = sdl;
@@ -353,6 +371,11 @@ void TSdlBackend::Present(TBackendWindow window, const TPixelImage& client, bool
   Redraw(*w);
 }
 
+void TSdlBackend::PresentUnchanged(TBackendWindow window) {
+  TWindow* w = Find(window);
+  if (w && w->Visible && w->Presenter) PaceFrame(*w);
+}
+
 // --- Input -------------------------------------------------------------------
 
 void TSdlBackend::Push(TEventKind kind, TBackendWindow window) {
@@ -363,7 +386,6 @@ void TSdlBackend::Push(TEventKind kind, TBackendWindow window) {
 }
 
 void TSdlBackend::Translate(const SDL_Event& e) {
-  if (e.type == PostedEventType) return;  // the calls wait in PostedCalls
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -452,26 +474,31 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
 }
 
 TWaitResult TSdlBackend::WaitEvent(std::uint64_t deadlineMs) {
-  if (!Pending.empty()) return TWaitResult::Ready;
-  if (!PostedCalls.Empty()) return TWaitResult::Ready;
-  SDL_Event e;
-  if (deadlineMs == UINT64_MAX) {
-    if (SDL_WaitEvent(&e)) Translate(e);
-    return TWaitResult::Ready;
+  // Lowered before looking: a call posted from now on raises it again.
+  PostedWake.Lower();
+  if (!Pending.empty() || !PostedCalls.Empty()) return TWaitResult::Ready;
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return TWaitResult::Ready;
+  int timeout = -1;
+  if (deadlineMs != UINT64_MAX) {
+    const std::uint64_t now = SDL_GetTicks64();
+    if (deadlineMs <= now) return TWaitResult::Ready;
+    timeout = static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
   }
-  std::uint64_t now = SDL_GetTicks64();
-  if (deadlineMs <= now) return TWaitResult::Ready;
-  auto timeout = static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
-  if (SDL_WaitEventTimeout(&e, timeout)) Translate(e);
+  if (XConnection) {
+    X11WaitForInput(XConnection, PostedWake.Fd(), timeout);
+  } else {
+    // SDL's own wait cannot watch the wake signal: wait in short stretches.
+    const int stretch = timeout < 0 ? PostedCallsLookMs : std::min(timeout, PostedCallsLookMs);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, stretch)) Translate(e);
+  }
   return TWaitResult::Ready;
 }
 
 void TSdlBackend::Post(std::function<void()> call) {
   PostedCalls.Push(std::move(call));
-  // Wakes a waiting loop; the call itself is taken from PostedCalls.
-  SDL_Event wake{};
-  wake.type = PostedEventType;
-  SDL_PushEvent(&wake);
+  PostedWake.Raise();
 }
 
 }  // namespace

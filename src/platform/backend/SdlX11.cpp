@@ -1,6 +1,7 @@
 #include "SdlX11.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <exception>
@@ -12,13 +13,6 @@
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-Display* X11DisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
-}
-
 // What runs when the connection is lost, and Xlib's handler from before ours.
 // Xlib calls its handler without a context of ours, so these are reachable
 // from a plain function.
@@ -43,7 +37,7 @@ int OnConnectionLost(Display* display) {
 
 bool X11DisplayOffersGpu(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  Display* display = X11DisplayOf(window);
+  Display* display = X11ConnectionOf(window);
   if (!display) return true;
   int opcode = 0, event = 0, error = 0;
   return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
@@ -62,5 +56,31 @@ void SetX11ConnectionLostSave(std::function<void()> save) {
   IOErrorHandlerSet = true;
 #else
   (void)save;
+#endif
+}
+
+_XDisplay* X11ConnectionOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+#else
+  (void)window;
+  return nullptr;
+#endif
+}
+
+void X11WaitForInput(_XDisplay* display, int wakeFd, int timeoutMs) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XFlush(display);
+  // Events already read from the connection wait in Xlib's own queue.
+  if (XPending(display) > 0) return;
+  pollfd files[] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  poll(files, 2, timeoutMs);
+#else
+  (void)display;
+  pollfd wake{wakeFd, POLLIN, 0};
+  poll(&wake, 1, timeoutMs);
 #endif
 }

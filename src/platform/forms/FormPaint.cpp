@@ -12,6 +12,7 @@ void TForm::Invalidate() {
 }
 
 void TForm::PaintAll(bool background) {
+  ++Paints;
   CatchUp();
   if (background) std::fill(Pixels.Pixels.begin(), Pixels.Pixels.end(), ColorToPixel(FColor));
   for (TControl* control : std::vector<TControl*>(Controls)) {
@@ -77,6 +78,10 @@ void TForm::PresentFrame() {
     Shown = Pixels;
   }
   Application->Backend().PresentKept(Window, Shown, true);
+}
+
+void TForm::PresentSameFrame() {
+  if (Showing) Application->Backend().PresentUnchanged(Window);
 }
 
 void TForm::TakeFromShown(const TRect& rect) {

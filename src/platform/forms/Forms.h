@@ -186,6 +186,13 @@ class TForm : public TWindowHandle {
   void RemoveControl(TControl* control);
   // Paints what is invalid and presents changed pixels.
   void Update();
+  // A frame of the display layer equal to the one it presented last: takes
+  // that frame's turn in the backend's rhythm of frames, presents nothing.
+  void PresentSameFrame();
+  // How many times the form has painted its background or controls into its
+  // client pixels: a display layer that draws the client area learns from a
+  // change that its last frame was painted over.
+  std::uint32_t PaintCount() const { return Paints; }
   void SetActive(bool active);
 
  private:
@@ -240,6 +247,7 @@ class TForm : public TWindowHandle {
   bool NeedsPresent = false;
   bool DrawnDirectly = false;        // the display layer draws the client area
   int ModalLevel = 0;
+  std::uint32_t Paints = 0;
 };
 
 // Thrown through every message loop when the backend says the run is over

@@ -54,6 +54,7 @@ class TWebBackend : public TBackend {
   void SetCursor(TBackendWindow window, TCursorShape shape) override;
   void FocusWindow(TBackendWindow window) override;
   void Present(TBackendWindow window, const TPixelImage& client, bool paced) override;
+  void PresentUnchanged(TBackendWindow window) override;
   TPoint DesktopSize() override { return {DesktopWidth, DesktopHeight}; }
   void ShowTextInput(TBackendWindow window, const TRect& area) override;
   bool PollEvent(TBackendEvent& event) override;
@@ -280,6 +281,12 @@ void TWebBackend::Present(TBackendWindow window, const TPixelImage& client, bool
   } else {
     RequestDrawing();
   }
+}
+
+void TWebBackend::PresentUnchanged(TBackendWindow window) {
+  const TDesktop::TWindow* w = Desktop.Find(window);
+  // The frame's turn: the browser's next paced frame, as for a presentation.
+  if (w && w->Visible) WaitForPacedFrame();
 }
 
 void TWebBackend::WaitForPacedFrame() {
