@@ -1,7 +1,7 @@
 # The web edition's program and page, built by Emscripten into ${CMAKE_BINARY_DIR}/site:
 # index.html, numbrina.js, numbrina.wasm, numbrina.data (the preloaded data),
 # and the web app manifest, its icon and the service worker that keeps the
-# site for playing offline.
+# site for playing offline; each beside its pre-compressed copy (NAME.gz).
 #
 # The game's data and the name entry's pictures are made by the native tree
 # (tools/assetgen runs natively): NUMBRINA_NATIVE_TREE names it.
@@ -35,20 +35,23 @@ target_link_options(numbrina PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_numbrina_state,_numbrina_screen_key,_numbrina_waited_ms,_numbrina_report,_numbrina_forget,_numbrina_text_typed,_numbrina_page_active"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_numbrina_state,_numbrina_screen_key,_numbrina_waited_ms,_numbrina_report,_numbrina_forget,_numbrina_text_typed,_numbrina_page_active,_numbrina_save_now,_numbrina_end_session"
   ${package_options})
 # The package is rebuilt when the native tree remakes the data.
 set_property(TARGET numbrina APPEND PROPERTY LINK_DEPENDS
   ${native}/tools/assetgen/pictures.stamp ${native}/tools/assetgen/texts.stamp
   ${native}/tools/assetgen/music.stamp)
 
-# The page's own files, copied as they are.
-set(page_files index.html record.js screen.js screen.css manifest.webmanifest sw.js icon.svg)
-set(page_outputs)
+# The page's own files with the build's id and sizes, and pre-compressed
+# copies of every file (cmake/NumbrinaSite.cmake).
+set(page_files index.html loader.js record.js screen.js screen.css manifest.webmanifest sw.js icon.svg)
+set(page_inputs)
 foreach(file ${page_files})
-  add_custom_command(OUTPUT ${site}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page}/${file} ${site}/${file}
-    DEPENDS ${page}/${file} VERBATIM)
-  list(APPEND page_outputs ${site}/${file})
+  list(APPEND page_inputs ${page}/${file})
 endforeach()
-add_custom_target(numbrina_page ALL DEPENDS ${page_outputs})
+string(REPLACE ";" "," page_list "${page_files}")
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/numbrina_site.stamp
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DPAGE=${page} -DPAGE_FILES=${page_list} -P ${CMAKE_SOURCE_DIR}/cmake/NumbrinaSite.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/numbrina_site.stamp
+  DEPENDS numbrina ${page_inputs} ${CMAKE_SOURCE_DIR}/cmake/NumbrinaSite.cmake VERBATIM)
+add_custom_target(numbrina_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/numbrina_site.stamp)

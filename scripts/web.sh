@@ -41,8 +41,15 @@ fi
 cmake --build build-web -j "$(nproc)"
 
 echo "web edition: $PWD/build-web/site"
-du -b build-web/site/* | awk '{ total += $1; printf "  %-24s %9d bytes\n", substr($2, length("build-web/site/") + 1), $1 }
-                             END { printf "  %-24s %9d bytes\n", "total", total }'
+# Each file and its pre-compressed copy (NAME.gz), which servers send to the
+# browsers that accept it.
+for file in build-web/site/*; do
+  case "$file" in *.gz) continue ;; esac
+  packed="$file"
+  [ -f "$file.gz" ] && packed="$file.gz"
+  echo "${file#build-web/site/} $(stat -c %s "$file") $(stat -c %s "$packed")"
+done | awk '{ total += $2; packed += $3; printf "  %-24s %9d bytes, %9d compressed\n", $1, $2, $3 }
+            END { printf "  %-24s %9d bytes, %9d compressed\n", "total", total, packed }'
 if [ "$serve" = 1 ]; then
   echo "serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
   exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"

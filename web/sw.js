@@ -1,26 +1,44 @@
-// Keeps the site for playing offline: every request goes to the network first
-// (so a new build is used as soon as it is online) and falls back to the copy
-// kept from the last visit.
-const CACHE = 'numbrina';
-const SITE = ['./', 'index.html', 'record.js', 'screen.js', 'screen.css', 'numbrina.js', 'numbrina.wasm',
-              'numbrina.data',
+// Keeps the site for playing offline and starts it without waiting for the
+// network: every file of the site is served from the copy kept for this build
+// at once; a file not kept yet comes from the network and is kept. The browser
+// looks for a new service worker in the background; a new build brings a new
+// one (its id differs), which keeps the new files before it takes over, so the
+// new version is used from the next start and the old copy is removed.
+const BUILD = '@NUMBRINA_BUILD@';
+// Caches belong to the whole host: the site's folder tells copies apart
+// (/kelas5/ and /kelas6/ on one server keep their own).
+const SCOPE = new URL(self.registration.scope).pathname;
+const PREFIX = 'numbrina:' + SCOPE + ':';
+const CACHE = PREFIX + BUILD;
+const SITE = ['./', 'index.html', 'loader.js', 'record.js', 'screen.js', 'screen.css', 'numbrina.js',
+              'numbrina.wasm', 'numbrina.data',
               'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
-  self.skipWaiting();
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SITE)));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(SITE.map((url) => new Request(url, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
 });
 
-self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    // The copies of older builds, and the one cache of the first offline copies.
+    .then((names) => Promise.all(names.filter((name) => (name.startsWith(PREFIX) && name !== CACHE) || name === 'numbrina')
+      .map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
 
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  event.respondWith(fetch(event.request).then((response) => {
-    if (response.ok) {
-      const copy = response.clone();
-      caches.open(CACHE).then((cache) => cache.put(event.request, copy));
-    }
-    return response;
-  }).catch(() => caches.match(event.request, { ignoreSearch: true })
-    .then((kept) => kept || caches.match('index.html'))));
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE).then((cache) =>
+    cache.match(request, { ignoreSearch: true }).then((kept) => {
+      if (kept) return kept;
+      return fetch(request).then((response) => {
+        if (response.ok) cache.put(request, response.clone());
+        return response;
+      }).catch((error) => request.mode === 'navigate'
+        ? cache.match('index.html').then((page) => page || Promise.reject(error))
+        : Promise.reject(error));
+    })));
 });

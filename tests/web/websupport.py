@@ -158,12 +158,18 @@ class PageTest(unittest.TestCase):
 
 
 def site_sizes():
-    total = 0
+    total = compressed = 0
     for name in sorted(os.listdir(ARGS.site)):
-        size = os.path.getsize(os.path.join(ARGS.site, name))
+        if name.endswith('.gz'):
+            continue
+        path = os.path.join(ARGS.site, name)
+        size = os.path.getsize(path)
+        packed = os.path.getsize(path + '.gz') if os.path.exists(path + '.gz') else size
         total += size
-        print('  site: %-22s %9d bytes' % (name, size))
-    print('budget: site transfer size %.2f MB (budget <= 7 MB)' % (total / 1e6), flush=True)
+        compressed += packed
+        print('  site: %-22s %9d bytes, %9d compressed' % (name, size, packed))
+    print('budget: site transfer size %.2f MB, %.2f MB compressed (budget <= 4 MB)'
+          % (total / 1e6, compressed / 1e6), flush=True)
 
 
 def main(module_doc):

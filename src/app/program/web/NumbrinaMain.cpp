@@ -1,5 +1,7 @@
 // The game in a web page: the page's canvas is its desktop, the page's
 // working folder holds the data and the saved scores.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -64,6 +66,10 @@ int PageForget(TBackend& backend, const std::string& name) {
 }  // namespace
 
 int main() {
+  // The browser's C library starts with a mask that takes every permission
+  // away: a file the game creates could not be written again. A program
+  // started natively gets 022.
+  ::umask(022);
   std::unique_ptr<TBackend> backend;
   try {
     backend = CreateWebBackend();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <exception>
+#include <iostream>
 #include <utility>
 
 #include "Desktop.h"
@@ -60,6 +62,12 @@ class TWebBackend : public TBackend {
   bool TakeIdleCycle() override { return true; }
   std::uint64_t TickCount() override { return static_cast<std::uint64_t>(emscripten_get_now()); }
   void Post(std::function<void()> call) override;
+  void SetUrgentSave(std::function<void()> save) override { UrgentSave = std::move(save); }
+
+  // The page may vanish (hidden, closed, frozen): the scores are saved now.
+  void SaveNow();
+  // Another tab of the site takes the game over: this one saves and ends.
+  void EndSession() { Push(WindowEvent(TEventKind::EndSession, 0)); }
 
   // Input from the page.
   void KeyFromPage(std::uint16_t key, bool down, char typed, TShiftState shift);
@@ -103,6 +111,7 @@ class TWebBackend : public TBackend {
   bool DrawingRequested = false;
   double Waited = 0;
   std::string CursorShown;
+  std::function<void()> UrgentSave;
 };
 
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
@@ -453,6 +462,17 @@ TWaitResult TWebBackend::WaitEvent(std::uint64_t deadlineMs) {
   return TWaitResult::Ready;
 }
 
+void TWebBackend::SaveNow() {
+  if (!UrgentSave) return;
+  // Called from the page's event while the program waits: nothing may
+  // reach the program's caller, so a failure is told on the console.
+  try {
+    UrgentSave();
+  } catch (const std::exception& error) {
+    std::cerr << "numbrina: the scores cannot be saved: " << error.what() << '\n';
+  }
+}
+
 void TWebBackend::Post(std::function<void()> call) {
   PostedCalls.Push(std::move(call));
   numbrina_wake();
@@ -504,4 +524,16 @@ EMSCRIPTEN_KEEPALIVE void numbrina_page_active(int active) {
 // Milliseconds the program has spent waiting for the browser since the page
 // started; the rest of the time its code was running.
 EMSCRIPTEN_KEEPALIVE double numbrina_waited_ms() { return Current ? Current->WaitedMs() : 0; }
+
+// The page may vanish: the program's urgent save, run at once. It must not
+// wait for the browser (the program is suspended in a wait meanwhile).
+EMSCRIPTEN_KEEPALIVE void numbrina_save_now() {
+  if (Current) Current->SaveNow();
+}
+
+// Another tab of the site plays from now on: the program saves and ends as
+// when the session ends, then the page shows its end notice.
+EMSCRIPTEN_KEEPALIVE void numbrina_end_session() {
+  if (Current) Current->EndSession();
+}
 }

@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+"""The web edition keeps every score, plays in one tab at a time and always
+starts: the site served with its pre-compressed files (as nginx's gzip_static
+does); a reload in the middle of a quiz; the page frozen while the program
+waits; a second tab and its take-over; two copies of the site on one host; a
+repeat visit offline and with a server that accepts connections and never
+answers; the page opened from file://. The budgets (first visit's transfer,
+page load to the name entry, repeat visits) are printed, not asserted.
+"""
+import email.utils
+import functools
+import http.server
+import os
+import re
+import shutil
+import tempfile
+import socket
+import sys
+import threading
+import time
+
+import websupport
+from websupport import PageTest, QuietHandler
+
+
+class CompressedHandler(QuietHandler):
+    """Sends NAME.gz for NAME with Content-Encoding when the browser accepts
+    gzip; serves the site under every folder the server names (/kelas5/...);
+    counts the bytes of the bodies it sends."""
+
+    def translate_path(self, path):
+        for folder in self.server.folders:
+            if path.startswith(folder):
+                path = '/' + path[len(folder):]
+                break
+        return super().translate_path(path)
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split('?')[0].endswith('/'):
+                return super().send_head()  # its redirection to the folder
+            path = os.path.join(path, 'index.html')
+        compressed = path + '.gz'
+        if 'gzip' not in self.headers.get('Accept-Encoding', '') or not os.path.isfile(compressed):
+            return super().send_head()
+        modified = int(os.path.getmtime(compressed))
+        since = self.headers.get('If-Modified-Since')
+        if since:
+            try:
+                if int(email.utils.parsedate_to_datetime(since).timestamp()) >= modified:
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError):
+                pass
+        source = open(compressed, 'rb')
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Vary', 'Accept-Encoding')
+        self.send_header('Content-Length', str(os.path.getsize(compressed)))
+        self.send_header('Last-Modified', self.date_time_string(modified))
+        self.end_headers()
+        self.server.compressed.add(os.path.basename(path))
+        return source
+
+    def copyfile(self, source, outputfile):
+        before = source.tell()
+        super().copyfile(source, outputfile)
+        with self.server.lock:
+            self.server.sent += source.tell() - before
+
+
+class CompressedSite:
+    """The site on 127.0.0.1 at a port kept across stop() and serve() again;
+    hang() puts a server there that accepts connections and never answers."""
+
+    def __init__(self, folder, folders=()):
+        self.folder = folder
+        self.folders = tuple(folders)
+        self.port = 0
+        self.server = None
+        self.hanging = None
+        self.held = []
+        self.serve()
+        self.url = 'http://127.0.0.1:%d/' % self.port
+
+    def serve(self):
+        handler = functools.partial(CompressedHandler, directory=self.folder)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
+        self.server.folders = self.folders
+        self.server.sent = 0
+        self.server.compressed = set()
+        self.server.lock = threading.Lock()
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+        if self.hanging:
+            self.hanging.close()
+            self.hanging = None
+            for connection in self.held:
+                connection.close()
+            self.held = []
+
+    def hang(self):
+        self.stop()
+        self.hanging = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.hanging.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.hanging.bind(('127.0.0.1', self.port))
+        self.hanging.listen(64)
+
+        def accept(listener):
+            while True:
+                try:
+                    connection, _ = listener.accept()
+                except OSError:
+                    return
+                self.held.append(connection)
+
+        threading.Thread(target=accept, args=(self.hanging,), daemon=True).start()
+
+
+class SiteTest(PageTest):
+    """A PageTest whose site sends its pre-compressed files."""
+    folders = ()
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.site.stop()
+        cls.site = CompressedSite(websupport.ARGS.site, cls.folders)
+
+    def name_entry(self, what, timeout=20.0):
+        return self.wait_for(what, lambda s: s['active'] == 'LoginF', timeout=timeout)
+
+    def ms_to_name_entry(self, what, timeout=20.0):
+        self.name_entry(what, timeout)
+        return self.browser.execute_script('return performance.now()')
+
+    def players(self, state):
+        return {p['Name'].upper(): p['Score'] for p in state['roster']['players']}
+
+    def new_player(self, name):
+        self.press(name, self.keys().ENTER)
+        return self.wait_for('the main screen', lambda s: s['active'] == 'MainF')
+
+    def end_the_long_way(self):
+        """From the main screen: Esc and Yes end the game."""
+        self.press(self.keys().ESCAPE)
+        self.wait_for('the question', lambda s: any('Selesai' in b for b in s['boxes']))
+        self.press('y')
+        self.wait_for('the end of the game', lambda s: s['ended'])
+
+    def service_worker_ready(self):
+        """Waits until the service worker controls the page and keeps this build."""
+        return self.browser.execute_async_script('''
+            const done = arguments[arguments.length - 1];
+            navigator.serviceWorker.ready.then(async () => {
+              for (let i = 0; i < 400 && !navigator.serviceWorker.controller; ++i)
+                await new Promise((r) => setTimeout(r, 25));
+              const names = await caches.keys();
+              done(names.filter((n) => n.endsWith(':' + Module.numbrinaBuild)));
+            });''')
+
+
+class Loading(SiteTest):
+    """The first visit, with its progress and transfer; the visits after it
+    start from the kept copy whatever the network does."""
+
+    def test_1_progress_shows_bytes_loaded_of_the_total(self):
+        # A slow line: the bar is seen on its way.
+        self.browser.execute_cdp_cmd('Network.enable', {})
+        self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': False, 'latency': 20, 'downloadThroughput': 1_000_000, 'uploadThroughput': 1_000_000})
+        try:
+            self.open_page('?slow')
+            seen = ''
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and not (re.search(r'\d,\d dari', seen) and '0,0 dari' not in seen):
+                seen = self.browser.execute_script("return document.getElementById('status-text').textContent")
+                time.sleep(0.05)
+            self.assertRegex(seen, r'^Memuat permainan\u2026 \d+,\d dari \d+,\d MB$')
+            self.name_entry('the name entry after a slow load', timeout=60)
+            self.assertFalse(self.browser.find_element('id', 'status').is_displayed())
+        finally:
+            self.browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+                'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+
+    def test_2_a_first_visit_loads_the_compressed_files(self):
+        # A fresh browser: nothing kept from the slow visit.
+        self.browser.quit()
+        type(self).browser = websupport.start_browser(self.profile + '-fresh')
+        self.browser.set_script_timeout(30)
+        self.site.server.sent = 0
+        self.open_page()
+        loaded = self.ms_to_name_entry('the name entry')
+        self.assertTrue(self.service_worker_ready(), 'this build is kept for the next visits')
+        sent = self.site.server.sent
+        print('budget: first visit transfer %.2f MB with the compressed files (budget <= 4 MB)' % (sent / 1e6))
+        print('budget: page load to the name entry %.0f ms (budget < 1000)' % loaded, flush=True)
+        self.assertTrue({'numbrina.wasm', 'numbrina.data', 'numbrina.js'} <= self.site.server.compressed,
+                        self.site.server.compressed)
+
+    def test_3_a_repeat_visit_starts_from_the_kept_copy(self):
+        cases = [('online', lambda: None), ('offline', self.site.stop), ('hanging network', self.site.hang)]
+        for network, make in cases:
+            with self.subTest(network=network):
+                make()
+                self.open_page()
+                loaded = self.ms_to_name_entry('the name entry (%s)' % network, timeout=10)
+                print('budget: repeat visit to the name entry, %s: %.0f ms (budget < 500)' % (network, loaded),
+                      flush=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.profile + '-fresh', ignore_errors=True)
+
+
+class Updating(SiteTest):
+    """A new build on the server is fetched in the background and used from
+    the next start; the copy of the old one is removed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix='numbrina-site-')
+        shutil.copytree(websupport.ARGS.site, cls.folder, dirs_exist_ok=True)
+        super().setUpClass()
+        cls.site.stop()
+        cls.site = CompressedSite(cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def kept_builds(self):
+        return self.browser.execute_async_script('''
+            const done = arguments[arguments.length - 1];
+            caches.keys().then((names) => done(names.map((name) => name.split(':').pop())));''')
+
+    def publish_build(self, old, new):
+        """The site's files naming the build, as a new build would make them."""
+        for name in ('sw.js', 'loader.js'):
+            path = os.path.join(self.folder, name)
+            with open(path, encoding='utf-8') as file:
+                text = file.read()
+            self.assertIn(old, text)
+            with open(path, 'w', encoding='utf-8') as file:
+                file.write(text.replace(old, new))
+            os.remove(path + '.gz')
+
+    def test_a_new_build_is_used_from_the_next_start(self):
+        self.open_page()
+        self.name_entry('the first visit')
+        self.service_worker_ready()
+        old = self.browser.execute_script('return Module.numbrinaBuild')
+        self.assertEqual(self.kept_builds(), [old])
+        self.publish_build(old, 'next-build')
+        self.open_page()
+        self.name_entry('the visit after the new build')
+        self.assertEqual(self.browser.execute_script('return Module.numbrinaBuild'), old, 'started at once from the copy')
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and self.kept_builds() != ['next-build']:
+            time.sleep(0.1)
+        self.assertEqual(self.kept_builds(), ['next-build'], 'the new build kept, the old one removed')
+        self.open_page()
+        self.name_entry('the next start')
+        self.assertEqual(self.browser.execute_script('return Module.numbrinaBuild'), 'next-build')
+
+
+class CannotRun(SiteTest):
+    """Where the page cannot run, it says why and what to do."""
+
+    # What the browser lacks (a script run before the page's own), and words of the notice.
+    CASES = [
+        ('no WebAssembly', 'delete window.WebAssembly;', 'WebAssembly'),
+        ('no IndexedDB', "Object.defineProperty(window, 'indexedDB', { value: undefined });", 'menolak menyimpan'),
+        ('storage refused', "IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };",
+         'menolak menyimpan'),
+    ]
+
+    def notice_text(self):
+        deadline = time.monotonic() + 20
+        notice = self.browser.find_element('id', 'notice')
+        while time.monotonic() < deadline and not notice.is_displayed():
+            time.sleep(0.05)
+        return notice.text if notice.is_displayed() else ''
+
+    def test_a_browser_lacking_what_the_game_needs(self):
+        for what, script, words in self.CASES:
+            with self.subTest(what=what):
+                added = self.browser.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+                try:
+                    self.open_page()
+                    self.assertIn(words, self.notice_text(), (self.browser.execute_script(
+                        "return [document.body.className, document.getElementById('status-text').textContent]"),
+                        self.browser.get_log('browser')))
+                    self.assertIsNone(self.state(), 'the game does not start')
+                finally:
+                    self.browser.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                                                 {'identifier': added['identifier']})
+
+    def test_a_page_opened_from_a_file(self):
+        self.browser.get('file://' + os.path.abspath(os.path.join(websupport.ARGS.site, 'index.html')))
+        text = self.notice_text()
+        self.assertIn('file://', text)
+        self.assertIn('http://127.0.0.1:8080/', text)
+
+
+class Saving(SiteTest):
+    """No score is lost: a reload in the middle of a quiz, the page frozen."""
+
+    def answer_right(self):
+        """From the name entry's main screen: into the game, to a door, a right answer."""
+        self.press(self.keys().ENTER)
+        self.wait_for('the game window', lambda s: s['game'] is not None and s['active'] == 'GameF')
+        right = self.keys().ARROW_RIGHT
+        self.walk_to_a_door(lambda: self.press(right))
+        self.press(self.keys().ENTER)
+        self.wait_for('the layout menu', lambda s: s['game']['Mode'] == 1 and s['game']['Quiz']['State'] == 1)
+        self.press('2')
+        state = self.wait_for('a question', lambda s: s['game']['Quiz']['State'] == 3)
+        self.press(str(state['game']['Quiz']['Expected']), self.keys().ENTER)
+        return self.wait_for('BENAR', lambda s: s['game']['Quiz']['State'] == 4, timeout=5)
+
+    def stored_times(self):
+        """Each stored file's time in the site's IndexedDB."""
+        return self.browser.execute_async_script('''
+            const done = arguments[arguments.length - 1];
+            const open = indexedDB.open(Module.numbrinaStore);
+            open.onsuccess = () => {
+              const files = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+              const times = {};
+              files.openCursor().onsuccess = (event) => {
+                const cursor = event.target.result;
+                if (!cursor) { open.result.close(); return done(times); }
+                times[cursor.key] = cursor.value.timestamp.getTime();
+                cursor.continue();
+              };
+            };
+            open.onerror = () => done(null);''')
+
+    def test_1_a_reload_in_the_middle_of_a_quiz_keeps_the_score_and_the_new_player(self):
+        self.open_page()
+        self.name_entry('the name entry')
+        self.new_player('dewi')
+        state = self.answer_right()
+        score = self.players(state)['DEWI']
+        self.assertGreater(score, 0)
+        self.open_page()
+        state = self.name_entry('the name entry after the reload')
+        self.assertEqual(self.players(state).get('DEWI'), score, self.players(state))
+
+    def test_2_the_page_frozen_while_the_program_waits_saves_and_play_goes_on(self):
+        self.open_page()
+        self.name_entry('the name entry')
+        self.new_player('eka')
+        self.press(self.keys().ENTER)
+        start = self.wait_for('the game window', lambda s: s['game'] is not None)['game']['Scroller']
+        before = self.stored_times()
+        time.sleep(0.05)  # the stored files' times move on
+        # Hidden and frozen, then shown again, as a browser does with a page in
+        # the background: the events the page gets, while the program waits.
+        self.browser.execute_script('''
+            Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+            document.dispatchEvent(new Event('visibilitychange'));
+            document.dispatchEvent(new Event('freeze'));''')
+        time.sleep(0.2)
+        self.browser.execute_script('''
+            document.dispatchEvent(new Event('resume'));
+            delete document.visibilityState;
+            document.dispatchEvent(new Event('visibilitychange'));''')
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and self.stored_times() == before:
+            time.sleep(0.05)
+        after = self.stored_times()
+        self.assertTrue(any(time_after > before.get(name, 0) for name, time_after in after.items()),
+                        'stored again: %s -> %s' % (before, after))
+        self.hold(self.keys().ARROW_RIGHT, 1.0)
+        moved = self.wait_for('a step', lambda s: s['game']['Scroller'] != start)['game']['Scroller']
+        self.assertNotEqual(moved, start)
+        failures = [e['message'] for e in self.browser.get_log('browser') if 'cannot be s' in e['message']]
+        self.assertEqual(failures, [], 'every save succeeded')
+
+
+class OneTab(SiteTest):
+    """One game per browser and site: a second tab is told, and may take over;
+    with the browser's locks, and with the tabs' channel alone (a page not
+    served over HTTPS has no locks)."""
+
+    WITHOUT_LOCKS = 'delete Navigator.prototype.locks;'
+
+    def notice(self):
+        notice = self.browser.find_element('id', 'notice')
+        return notice.text if notice.is_displayed() else ''
+
+    def open_tab_page(self, scripts):
+        if scripts:
+            self.browser.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': scripts})
+        self.open_page()
+
+    def test_a_second_tab_is_told_and_takes_over_and_enter_plays_again(self):
+        first = self.browser.current_window_handle
+        for way, scripts in (('locks', ''), ('channel', self.WITHOUT_LOCKS)):
+            with self.subTest(way=way):
+                self.open_tab_page(scripts)
+                self.name_entry('the first tab')
+                self.assertEqual(self.browser.execute_script('return !!navigator.locks'), not scripts)
+                self.browser.switch_to.new_window('tab')
+                second = self.browser.current_window_handle
+                self.open_tab_page(scripts)
+                deadline = time.monotonic() + 15
+                while time.monotonic() < deadline and 'tab lain' not in self.notice():
+                    time.sleep(0.05)
+                self.assertIn('sudah terbuka di tab lain', self.notice())
+                self.assertIsNone(self.state(), 'the second tab waits')
+                self.browser.find_element('id', 'notice-button').click()
+                self.name_entry('the game in the second tab')
+
+                self.browser.switch_to.window(first)
+                self.wait_for('the first tab ended', lambda s: s['ended'])
+                ended = self.browser.find_element('id', 'ended')
+                self.assertTrue(ended.is_displayed())
+                self.assertIn('tab lain', ended.text)
+                self.assertEqual(self.browser.execute_script('return document.activeElement.id'), 'again')
+                # Enter on the focused button plays here again: the second tab gives way.
+                self.press(self.keys().ENTER)
+                self.name_entry('the game back in the first tab')
+                self.browser.switch_to.window(second)
+                self.wait_for('the second tab ended', lambda s: s['ended'])
+                self.browser.close()
+                self.browser.switch_to.window(first)
+
+
+class TwoSites(SiteTest):
+    """Two copies of the site on one host keep their own tables."""
+    folders = ('/kelas5/', '/kelas6/')
+
+    def test_each_copy_keeps_its_own_players(self):
+        for folder, name in (('kelas5/', 'ANI'), ('kelas6/', 'BIMA')):
+            self.open_page(folder)
+            self.name_entry('the name entry of /%s' % folder)
+            self.new_player(name.lower())
+            self.end_the_long_way()
+        for folder, own, other in (('kelas5/', 'ANI', 'BIMA'), ('kelas6/', 'BIMA', 'ANI')):
+            with self.subTest(folder=folder):
+                self.open_page(folder)
+                players = self.players(self.name_entry('the name entry of /%s again' % folder))
+                self.assertIn(own, players)
+                self.assertNotIn(other, players)
+
+
+if __name__ == '__main__':
+    sys.exit(websupport.main(__doc__))
