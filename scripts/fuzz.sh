@@ -12,7 +12,7 @@ seconds="${1:-60}"
 tree="${FUZZ_BUILD_DIR:-build/fuzz}"
 # Absolute, since some targets work in a scratch folder of their own.
 case "$tree" in /*) ;; *) tree="$PWD/$tree" ;; esac
-targets=(fuzz_bmp_bundle fuzz_roster_file fuzz_picture_file fuzz_string_list fuzz_bundle_surfaces)
+targets=(fuzz_bmp_bundle fuzz_roster_file fuzz_picture_file fuzz_string_list fuzz_bundle_surfaces fuzz_record)
 game=build/game
 
 launcher=()
@@ -55,6 +55,13 @@ seed_string_list() {
 }
 seed_roster_file() {
   printf '\x01\x00\x00\x00\x00\x00\x00\x00''\x04BUDI\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00''\x07\x00\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00\x80\x00\x00\x00' >"$1/one"
+}
+
+seed_record() {
+  printf '%s\r\n' 'id,device,time,name,range,operation,first,second,expected,typed,right,ms,layout' \
+    'a1-01,a1,2026-12-16T09:15:02+07:00,BUDI,10,x,7,8,56,54,0,4120,line' \
+    'a1-02,a1,2026-12-16T09:15:09+07:00,"JOSÉ, ""J""",100,:,56,8,7,7,1,2300,column' >"$1/two"
+  printf 'a1-03,a1,2026-12-1' >"$1/cut"
 }
 
 for target in "${targets[@]}"; do

@@ -1,0 +1,49 @@
+// Reads the input as an answer record. Reading must never fail or over-read on
+// any content; every line read must be written back as a line that reads the
+// same; the same text read again adds only duplicates; the report must be made
+// from whatever was read.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "UReport.h"
+#include "URecordReader.h"
+#include "URecordWriter.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool Same(const TAnswerRecord& a, const TAnswerRecord& b) {
+  return a.Id == b.Id && a.Device == b.Device && a.Time == b.Time && a.Name == b.Name && a.Range == b.Range &&
+         a.IsDivision == b.IsDivision && a.First == b.First && a.Second == b.Second && a.Expected == b.Expected &&
+         a.Typed == b.Typed && a.Right == b.Right && a.Milliseconds == b.Milliseconds && a.Column == b.Column;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  TRecordSet set;
+  ReadRecordText(text, set);
+
+  const std::size_t lines = set.Lines.size();
+  ReadRecordText(text, set);
+  Check(set.Lines.size() == lines);
+
+  std::string written = std::string(kRecordHeader) + "\r\n";
+  for (const TAnswerRecord& line : set.Lines) written += RecordLine(line) + "\r\n";
+  TRecordSet again;
+  ReadRecordText(written, again);
+  Check(again.Skipped == 0 && again.Lines.size() == lines);
+  for (std::size_t i = 0; i < lines; ++i) Check(Same(set.Lines[i], again.Lines[i]));
+
+  TReportOptions options;
+  options.Today = "2026-12-16";
+  if (lines > 0) options.FirstChild = set.Lines.front().Name;
+  Check(!MakeReport(set.Lines, options).empty());
+  return 0;
+}
