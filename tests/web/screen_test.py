@@ -102,8 +102,8 @@ class Screens(PageTest):
                     for right, bottom in ((k[2], k[3]) for k in keys):
                         self.assertLessEqual(right, width + 0.5)
                         self.assertLessEqual(bottom, height + 0.5)
-                # A click on "No", where it is shown, reaches that button of the game.
-                no = buttons[[b['caption'].replace('&', '') for b in dialog['buttons']].index('No')]
+                # A click on "Tidak" (No), where it is shown, reaches that button of the game.
+                no = buttons[[b['caption'].replace('&', '') for b in dialog['buttons']].index('Tidak')]
                 self.click_at(no['left'] + no['width'] / 2, no['top'] + no['height'] / 2)
                 self.wait_for('the dialog answered', lambda s: s['windows']['Dialog'] is None and s['active'] == 'MainF')
         print('screen       touch  game window share  smallest key  smallest dialog button (CSS px)')
