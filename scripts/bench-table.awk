@@ -99,7 +99,9 @@ END {
   print "| what | median | least | goal | ratio (median) | ratio (least) | goal met |"
   print "|---|---|---|---|---|---|---|"
   ratioRow("walk-mode frame (walking at a door, seam in view, bubble)", "BM_WalkFrame", "reference walk", peerWalkMed, peerWalkMin, 0.5)
-  ratioRow("walk-mode frame on the display (Xvfb, scale 2, presented; a step every frame)", "BM_WalkFrameOnDisplay", "reference walk", peerWalkMed, peerWalkMin, 0.5)
+  # The real path on a display, presented and stretched: the reference presents nothing, so no goal.
+  if (median["BM_WalkFrameOnDisplay"] != "")
+    printf "| walk-mode frame on the display (Xvfb, scale 2, presented; a step every frame) | %s | %s | | | | |\n", shown(median["BM_WalkFrameOnDisplay"]), shown(least["BM_WalkFrameOnDisplay"])
   ratioRow("quiz intro frame (opening step)", "BM_QuizIntroFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
   ratioRow("menu frame", "BM_QuizMenuFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
   ratioRow("line question frame", "BM_LineQuestionFrame", "reference HEBAT", peerHebatMed, peerHebatMin, 0.5)
@@ -111,6 +113,8 @@ END {
            median["BM_MemcpyDestinationBytes408x345"], least["BM_MemcpyDestinationBytes408x345"], 3)
   limitRow("start-up to the name entry shown (Xvfb)", "BM_StartUpToNameEntry", 300)
   limitRow("Enter on the main screen to the game window's first frame (Xvfb)", "BM_OpenGameWindow", 100)
+  limitRow("recording an answer (a record of 30 000 lines)", "BM_RecordAnAnswer", 1)
+  limitRow("recording the first answer of a run (the device id looked up)", "BM_FirstAnswerOfARun", 1)
   limitRow("report of one million answers (30 children, a school year), read and made", "BM_ReportOfAMillionAnswers", 2000)
   if (reportBytes["BM_ReportOfAMillionAnswers"] != "")
     printf "| … the page's size | %.2f MB | | < 2 MB | — | — | %s |\n", reportBytes["BM_ReportOfAMillionAnswers"] / 1e6, verdict(reportBytes["BM_ReportOfAMillionAnswers"] < 2e6, 0)

@@ -33,8 +33,14 @@ run record_bench build/tests/record_bench/record_bench
 
 # Start-up, the game window and standing still in it on a display of their own.
 if command -v xvfb-run >/dev/null; then
-  run window_bench xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/frame_bench/window_bench ||
+  # The shares of a core are counters of their own: a run of their own (one
+  # CSV file holds the counters its first benchmark names).
+  run window_bench xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/frame_bench/window_bench \
+    --benchmark_filter='StartUp|OpenGame|WalkFrame' ||
     echo "bench: the window benchmark failed; its rows are left out" >&2
+  run window_share xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/frame_bench/window_bench \
+    --benchmark_filter=StandingStill ||
+    echo "bench: the standing-still benchmark failed; its rows are left out" >&2
 else
   echo "bench: xvfb-run is missing (scripts/setup.sh installs xvfb); start-up and opening are left out" >&2
 fi
@@ -73,5 +79,7 @@ fi
 
 echo
 awk -f scripts/bench-table.awk "$out"/video_bench.csv "$out"/frame_bench.csv "$out"/report_bench.csv \
+  "$out"/record_bench.csv \
   $( [ -f "$out/window_bench.csv" ] && echo "$out/window_bench.csv") \
+  $( [ -f "$out/window_share.csv" ] && echo "$out/window_share.csv") \
   $( [ -f "$out/peer.txt" ] && echo "$out/peer.txt")
