@@ -198,6 +198,24 @@ class RealDisplay : public ::testing::Test {
     options.insert(options.begin(), NUMBRINA_GAME);
     return Game.Start(options, Environment(extra), Folder.Path().c_str(), -1, Folder.File("game.log").string());
   }
+  // At scale 1: the name entry (borderless, 314 x 353) and the main screen's
+  // client area (400 x 300 inside its 408 x 328 frame), centred on the desktop.
+  static constexpr int LoginLeft = (DesktopWidth - 314) / 2, LoginTop = (DesktopHeight - 353) / 2;
+  static constexpr int MainLeft = (DesktopWidth - 408) / 2 + 4, MainTop = (DesktopHeight - 328) / 2 + 24;
+  static constexpr int CentreX = DesktopWidth / 2, CentreY = DesktopHeight / 2;
+
+  // Waits for the name entry of the test's own data at scale 1, types the
+  // name and Enter, and waits for the main screen: true when it came.
+  bool EnterName(TScreen& screen, const std::string& name) {
+    const bool nameEntry = screen.WaitFor(Game, [&](const TPixelImage& s) {
+      return Near(s.At(LoginLeft + 150, LoginTop + 260), e2e::LogoColor);
+    });
+    if (!nameEntry || Keys("type --delay 30 " + name) != 0 || Keys("key --delay 30 Return") != 0) return false;
+    return screen.WaitFor(Game, [&](const TPixelImage& s) {
+      return Near(s.At(MainLeft + 20, MainTop + 20), e2e::BedRoomColor) && Near(s.At(CentreX, CentreY), clWhite);
+    });
+  }
+
   // Runs xdotool with the arguments on the display; its exit status.
   int Keys(const std::string& what) const {
     const std::string command = "DISPLAY=" + Display + " xdotool " + what;
@@ -213,26 +231,21 @@ class RealDisplay : public ::testing::Test {
 
 TEST_F(RealDisplay, TheGameOpensTheNameEntryAndThenTheMainScreenAsWindows) {
   ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
-
-  // The name entry (borderless, 314 x 353) and the main screen's client area
-  // (400 x 300 inside its 408 x 328 frame), both centred on the desktop.
-  const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
-  const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
   TScreen screen(Display, Folder.File("screen.png").string());
 
   const bool nameEntry = screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor) &&  // "Logo.jpg"
-           Near(s.At(loginLeft + 4, loginTop + 190), clWhite) &&           // the white background
-           s.At(loginLeft, loginTop + 190) == ColorToPixel(clBlack);       // the frame
+    return Near(s.At(LoginLeft + 150, LoginTop + 260), e2e::LogoColor) &&  // "Logo.jpg"
+           Near(s.At(LoginLeft + 4, LoginTop + 190), clWhite) &&           // the white background
+           s.At(LoginLeft, LoginTop + 190) == ColorToPixel(clBlack);       // the frame
   });
   ASSERT_TRUE(nameEntry) << "no name entry on " << Folder.File("screen.png");
 
   ASSERT_EQ(Keys("type --delay 30 budi"), 0);
   ASSERT_EQ(Keys("key --delay 30 Return"), 0);
   const bool mainScreen = screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor) &&   // "BedRoom.jpg"
-           Near(s.At(mainLeft + 150, mainTop + 223), e2e::BedRoomColor) &&  // where the name entry was
-           Near(s.At(mainLeft + 200, mainTop + 150), clWhite);              // the score table
+    return Near(s.At(MainLeft + 20, MainTop + 20), e2e::BedRoomColor) &&   // "BedRoom.jpg"
+           Near(s.At(MainLeft + 150, MainTop + 223), e2e::BedRoomColor) &&  // where the name entry was
+           Near(s.At(MainLeft + 200, MainTop + 150), clWhite);              // the score table
   });
   EXPECT_TRUE(mainScreen) << "no main screen on " << Folder.File("screen.png");
   EXPECT_TRUE(Game.Running()) << "the game ended early";
@@ -243,21 +256,11 @@ TEST_F(RealDisplay, TheGameOpensTheNameEntryAndThenTheMainScreenAsWindows) {
 TEST_F(RealDisplay, EscOnTheMainScreenThenEnterInTheDrawnBoxEndsTheGameAndSaves) {
   ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
   TScreen screen(Display, Folder.File("screen.png").string());
-  // The desktop's centre: the main screen's score table, then the box's face.
-  const int centreX = DesktopWidth / 2, centreY = DesktopHeight / 2;
-  const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
-  const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor);
-  })) << "no name entry on " << Folder.File("screen.png");
-  ASSERT_EQ(Keys("type --delay 30 budi"), 0);
-  ASSERT_EQ(Keys("key --delay 30 Return"), 0);
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-    return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor) && Near(s.At(centreX, centreY), clWhite);
-  })) << "no main screen on " << Folder.File("screen.png");
+  ASSERT_TRUE(EnterName(screen, "budi")) << "no name entry or main screen on " << Folder.File("screen.png");
 
+  // The box's face at the desktop's centre.
   ASSERT_EQ(Keys("key Escape"), 0);
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) { return Near(s.At(centreX, centreY), clBtnFace); }))
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) { return Near(s.At(CentreX, CentreY), clBtnFace); }))
       << "no box on " << Folder.File("screen.png");
   ASSERT_EQ(Keys("key Return"), 0);
   for (int i = 0; i < 100 && Game.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -288,11 +291,9 @@ TEST_F(RealDisplay, NoticesFromTheAudioThreadWhileWindowsComeAndGoEndNothing) {
   }
   ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
   TScreen screen(Display, Folder.File("screen.png").string());
-  const int centreX = DesktopWidth / 2, centreY = DesktopHeight / 2;
-  const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
   // The name entry's black frame; the main screen's score table at the centre, no box over it.
-  const auto nameEntry = [&](const TPixelImage& s) { return s.At(loginLeft, loginTop + 190) == ColorToPixel(clBlack); };
-  const auto mainScreen = [&](const TPixelImage& s) { return !nameEntry(s) && Near(s.At(centreX, centreY), clWhite); };
+  const auto nameEntry = [&](const TPixelImage& s) { return s.At(LoginLeft, LoginTop + 190) == ColorToPixel(clBlack); };
+  const auto mainScreen = [&](const TPixelImage& s) { return !nameEntry(s) && Near(s.At(CentreX, CentreY), clWhite); };
   ASSERT_TRUE(screen.WaitFor(Game, nameEntry)) << "no name entry on " << Folder.File("screen.png");
   ASSERT_EQ(Keys("type --delay 30 budi"), 0);
   ASSERT_EQ(Keys("key --delay 30 Return"), 0);
@@ -318,7 +319,7 @@ TEST_F(RealDisplay, NoticesFromTheAudioThreadWhileWindowsComeAndGoEndNothing) {
   // It still ends as ever: Esc, then Yes.
   ASSERT_TRUE(screen.WaitFor(Game, mainScreen));
   ASSERT_EQ(Keys("key Escape"), 0);
-  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) { return Near(s.At(centreX, centreY), clBtnFace); }));
+  ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) { return Near(s.At(CentreX, CentreY), clBtnFace); }));
   ASSERT_EQ(Keys("key Return"), 0);
   ASSERT_TRUE(Game.EndsWithin(std::chrono::seconds(5)));
   EXPECT_EQ(Game.ExitStatus(), 0);
@@ -382,17 +383,8 @@ TEST_F(RealDisplay, ASignalOrALostDisplaySavesTheRosterBeforeTheGameEnds) {
     }
     Folder.Write("KIDKB.DAT", e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}, {"BUDI", 3, 3, 0, 0x0000FF}}, 0));
     ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
-    const int mainLeft = (DesktopWidth - 408) / 2 + 4, mainTop = (DesktopHeight - 328) / 2 + 24;
-    const int loginLeft = (DesktopWidth - 314) / 2, loginTop = (DesktopHeight - 353) / 2;
     TScreen screen(Display, Folder.File("screen.png").string());
-    ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-      return Near(s.At(loginLeft + 150, loginTop + 260), e2e::LogoColor);
-    })) << "no name entry on " << Folder.File("screen.png");
-    ASSERT_EQ(Keys("type --delay 30 budi"), 0);
-    ASSERT_EQ(Keys("key --delay 30 Return"), 0);
-    ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
-      return Near(s.At(mainLeft + 20, mainTop + 20), e2e::BedRoomColor);
-    })) << "no main screen on " << Folder.File("screen.png");
+    ASSERT_TRUE(EnterName(screen, "budi")) << "no name entry or main screen on " << Folder.File("screen.png");
     ASSERT_EQ(Folder.Read("KIDKB.DAT")[4], 0) << "nothing saved yet";
 
     const int status = c.signal ? Game.SignalAndWait(c.signal) : (Server.Stop(), Game.SignalAndWait(0));
