@@ -132,7 +132,9 @@ bool TMainF::SaveRoster() {
   return true;
 }
 
-void TMainF::ReportSaveFailure(const std::exception& error) {
+void TMainF::ReportOnce(const std::exception& error, bool& reported) {
+  if (reported) return;
+  reported = true;
   try {
     const auto* platformError = dynamic_cast<const Exception*>(&error);
     Application->Post([message = platformError ? platformError->Message() : std::string(error.what())] {
@@ -140,7 +142,7 @@ void TMainF::ReportSaveFailure(const std::exception& error) {
     });
   } catch (const std::bad_alloc&) {
     // No memory even to hand the box on: the terminal is told instead.
-    std::fputs("Numbrina: the scores could not be saved to KIDKB.DAT.\n", stderr);
+    std::fprintf(stderr, "Numbrina: %s\n", error.what());
   }
 }
 
@@ -157,9 +159,7 @@ void TMainF::SaveRosterNow() {
   try {
     WithOutOfMemoryAsPlatformError([this] { Roster->SaveToFile("KIDKB.DAT"); });
   } catch (const std::exception& error) {
-    if (SaveFailureReported) return;
-    SaveFailureReported = true;
-    ReportSaveFailure(error);
+    ReportOnce(error, SaveFailureReported);
   }
 }
 

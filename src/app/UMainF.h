@@ -78,9 +78,10 @@ class TMainF : public TForm {
   // damaged or unreadable and under which name it was kept (or that it could
   // not be kept).
   void ReportKeptRoster();
-  // The first failure of SaveRosterNow: an error box at the next turn of the
-  // message loop.
-  void ReportSaveFailure(const std::exception& error);
+  // A failure during play that must not stop it (the scores' save, the
+  // answer record), said once a run: the first sets reported and shows an
+  // error box at the next turn of the message loop; later ones say nothing.
+  void ReportOnce(const std::exception& error, bool& reported);
 
   // The music and effect channels.
   // Line i of the song list; the list-index error beyond its end.

@@ -34,12 +34,7 @@ void TMainF::RecordAnswer(const TScoredAnswer& answer) {
     WithOutOfMemoryAsPlatformError(
         [&] { Record.Append(RecordOf(answer, Roster->Items(Roster->Current).Name)); });
   } catch (const std::exception& error) {
-    if (RecordFailureReported) return;
-    RecordFailureReported = true;
-    const auto* platformError = dynamic_cast<const Exception*>(&error);
-    Application->Post([message = platformError ? platformError->Message() : std::string(error.what())] {
-      Application->ShowException(Exception(message));
-    });
+    ReportOnce(error, RecordFailureReported);
   }
 }
 
