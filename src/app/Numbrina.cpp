@@ -6,7 +6,8 @@
 #include "UMainF.h"
 #include "UWaitF.h"
 
-TNumbrinaProgram::TNumbrinaProgram(TBackend& backend, const std::function<void(TApplication&)>& prepare)
+TNumbrinaProgram::TNumbrinaProgram(TBackend& backend, const std::function<void(TApplication&)>& prepare,
+                                   const TPlaySettings& settings)
     : App(std::make_unique<TApplication>(backend)) {
   if (prepare) prepare(*App);
   // Media completion notices reach the program between its other messages.
@@ -16,6 +17,7 @@ TNumbrinaProgram::TNumbrinaProgram(TBackend& backend, const std::function<void(T
     Application->CreateForm(MainF);
     // Without its song list and roster the main screen has nothing to run on.
     if (!MainF->Roster) return;
+    MainF->Settings = settings;
     // The scores are saved, asking nothing, whenever the program may vanish.
     Application->OnSaveNow = [] { MainF->SaveRosterNow(); };
     Application->CreateForm(LoginF);

@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "Forms.h"
+#include "PlaySettings.h"
 
 class TNumbrinaProgram {
  public:
@@ -13,7 +14,9 @@ class TNumbrinaProgram {
   // the game window and the wait screen (which reads its animation).
   // prepare, when given, runs first, as soon as the application object exists
   // (the scripted driver hooks itself up there before any box can appear).
-  explicit TNumbrinaProgram(TBackend& backend, const std::function<void(TApplication&)>& prepare = {});
+  // settings: what an adult chose for this device (the main screen keeps them).
+  explicit TNumbrinaProgram(TBackend& backend, const std::function<void(TApplication&)>& prepare = {},
+                            const TPlaySettings& settings = {});
   // Frees the windows without closing them.
   ~TNumbrinaProgram();
   TNumbrinaProgram(const TNumbrinaProgram&) = delete;

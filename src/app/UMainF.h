@@ -11,6 +11,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "MPlayer.h"
+#include "PlaySettings.h"
 #include "StdCtrls.h"
 #include "UKidList.h"
 #include "UMathGalHost.h"
@@ -50,6 +51,8 @@ class TMainF : public TForm {
   std::unique_ptr<TKidList> Roster;
   // The lines of "SongList.txt"; created by FormCreate, freed by FormClose.
   std::unique_ptr<TStringList> Songs;
+  // What an adult chose for this device; set once the window is created.
+  TPlaySettings Settings;
   // Set once the name entry has been shown.
   bool LoginDone = false;
   // Set once a failed save has been reported.

@@ -23,6 +23,8 @@ TAnswerRecord RecordOf(const TScoredAnswer& answer, const std::string& name) {
   record.Right = answer.Right;
   record.Milliseconds = answer.Milliseconds;
   record.Column = answer.Column;
+  record.TimedFromReady = answer.TimedFromReady;
+  record.Practice = answer.Practice;
   return record;
 }
 

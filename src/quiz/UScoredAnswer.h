@@ -14,5 +14,7 @@ struct TScoredAnswer {
   std::string Typed;             // the digits as typed (one to four)
   bool Right = false;
   bool Column = false;           // laid out as a column sum, else on one line
-  std::uint32_t Milliseconds = 0;  // from the question's first frame to Enter
+  std::uint32_t Milliseconds = 0;  // up to Enter, from the question's first frame...
+  bool TimedFromReady = false;     // ...or, when set, from its standing complete
+  bool Practice = false;           // chosen by practice mode
 };

@@ -15,13 +15,22 @@
 //   first, second, expected   the operands and the right answer
 //   typed       the digits the child typed
 //   right       1 or 0
-//   ms          milliseconds from the question's first frame to Enter
+//   ms          milliseconds the child took, up to Enter (see timed)
 //   layout      "line" or "column"
+//   timed       where ms starts: "frame", the question's first frame (lines
+//               of older records, which lack this column and the next), or
+//               "ready", the moment the question stands complete on the screen
+//   practice    1 when the question was chosen by practice mode, else 0
+//
+// Older records have only the first 13 columns; both forms are read.
 #include <cstdint>
 #include <string>
 
 inline constexpr const char* kRecordFileName = "RIWAYAT.CSV";
 inline constexpr const char* kRecordHeader =
+    "id,device,time,name,range,operation,first,second,expected,typed,right,ms,layout,timed,practice";
+// The header of records written before the columns timed and practice.
+inline constexpr const char* kRecordHeaderV1 =
     "id,device,time,name,range,operation,first,second,expected,typed,right,ms,layout";
 
 struct TAnswerRecord {
@@ -38,4 +47,7 @@ struct TAnswerRecord {
   bool Right = false;
   std::uint32_t Milliseconds = 0;
   bool Column = false;
+  // Timed from the complete question ("ready"), else from its first frame.
+  bool TimedFromReady = false;
+  bool Practice = false;
 };

@@ -6,8 +6,14 @@
 #include <string_view>
 #include <vector>
 
-// Columns of a record line (see kRecordHeader).
-inline constexpr std::size_t kRecordColumns = 13;
+// Columns of a record line (see kRecordHeader), and of a line of an older
+// record (kRecordHeaderV1).
+inline constexpr std::size_t kRecordColumns = 15;
+inline constexpr std::size_t kRecordColumnsV1 = 13;
+// Whether fields of that many make a record line of either form.
+inline constexpr bool IsRecordWidth(std::size_t fields) {
+  return fields == kRecordColumns || fields == kRecordColumnsV1;
+}
 // The column of the player's name.
 inline constexpr std::size_t kNameColumn = 3;
 

@@ -13,7 +13,7 @@ namespace {
 
 bool IsChildLine(std::string_view line, const std::string& wanted) {
   const std::vector<std::string> fields = SplitCsvLine(line);
-  return fields.size() == kRecordColumns && fields[0] != "id" && UpperCase(fields[kNameColumn]) == wanted;
+  return IsRecordWidth(fields.size()) && fields[0] != "id" && UpperCase(fields[kNameColumn]) == wanted;
 }
 
 std::string ReadWhole(const std::string& fileName) {

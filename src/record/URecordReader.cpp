@@ -9,11 +9,13 @@
 #include "Classes.h"
 #include "LargeMemory.h"
 #include "SysUtils.h"
+#include "URecordFields.h"
 #include "UTimeStamp.h"
 
 namespace {
 
-constexpr std::size_t kFieldCount = 13;
+// The most fields a line has (older records' lines have kRecordColumnsV1).
+constexpr std::size_t kFieldCount = kRecordColumns;
 // A line of the record is far shorter; a longer one is damaged (for example a
 // quote never closed), and reading goes on at the next line.
 constexpr std::size_t kMaxRecordBytes = 4096;
@@ -37,8 +39,9 @@ bool AllDigits(std::string_view text) {
 
 bool IsRange(std::int32_t range) { return range == 10 || range == 100 || range == 1000 || range == 10000; }
 
-// Whether the fields of one line make an answer (every field where it belongs).
-bool IsAnswer(const TFields& f, TAnswerRecord& numbers) {
+// Whether the fields of one line make an answer (every field where it belongs);
+// count is kRecordColumns or kRecordColumnsV1.
+bool IsAnswer(const TFields& f, std::size_t count, TAnswerRecord& numbers) {
   TTimeStamp stamp;
   if (f[0].empty() || f[0].size() > 128 || f[1].empty() || f[1].size() > 128 || f[3].empty() || f[3].size() > 256)
     return false;
@@ -50,12 +53,14 @@ bool IsAnswer(const TFields& f, TAnswerRecord& numbers) {
   if (f[9].size() > 9 || !AllDigits(f[9])) return false;
   if (f[10] != "0" && f[10] != "1") return false;
   if (!ParseNumber(f[11], numbers.Milliseconds)) return false;
-  return f[12] == "line" || f[12] == "column";
+  if (f[12] != "line" && f[12] != "column") return false;
+  if (count == kRecordColumnsV1) return true;
+  return (f[13] == "frame" || f[13] == "ready") && (f[14] == "0" || f[14] == "1");
 }
 
 // Fills answer (its id set already) from the fields (IsAnswer said they make
 // one) and its numbers.
-void TakeAnswer(const TFields& f, const TAnswerRecord& numbers, TAnswerRecord& answer) {
+void TakeAnswer(const TFields& f, std::size_t count, const TAnswerRecord& numbers, TAnswerRecord& answer) {
   answer.Device.assign(f[1]);
   answer.Time.assign(f[2]);
   answer.Name.assign(f[3]);
@@ -68,6 +73,8 @@ void TakeAnswer(const TFields& f, const TAnswerRecord& numbers, TAnswerRecord& a
   answer.Right = f[10] == "1";
   answer.Milliseconds = numbers.Milliseconds;
   answer.Column = f[12] == "column";
+  answer.TimedFromReady = count == kRecordColumns && f[13] == "ready";
+  answer.Practice = count == kRecordColumns && f[14] == "1";
 }
 
 // The first of ',', CR or LF in text[from, limit), or limit.
@@ -81,9 +88,10 @@ std::size_t FieldEnd(std::string_view text, std::size_t from, std::size_t limit)
   return limit;
 }
 
-bool IsHeader(const TFields& fields) {
-  std::string_view header = kRecordHeader;
-  for (const std::string_view field : fields) {
+bool IsHeader(const TFields& fields, std::size_t count) {
+  std::string_view header = count == kRecordColumns ? kRecordHeader : kRecordHeaderV1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view field = fields[i];
     const std::size_t comma = header.find(',');
     if (field != header.substr(0, comma)) return false;
     header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
@@ -197,16 +205,16 @@ TRecordParser::TScan TRecordParser::ScanLine(std::string_view text, std::size_t&
 
 void TRecordParser::TakeLine() {
   if (FieldsRead == 1 && Fields[0].empty()) return;  // an empty line
-  if (FieldsRead != kFieldCount) {
+  if (!IsRecordWidth(FieldsRead)) {
     ++Into.Skipped;
     return;
   }
-  if (IsHeader(Fields)) return;
-  if (!IsAnswer(Fields, Numbers)) {
+  if (IsHeader(Fields, FieldsRead)) return;
+  if (!IsAnswer(Fields, FieldsRead, Numbers)) {
     ++Into.Skipped;
     return;
   }
-  if (TAnswerRecord* answer = Into.AddLine(Fields[0])) TakeAnswer(Fields, Numbers, *answer);
+  if (TAnswerRecord* answer = Into.AddLine(Fields[0])) TakeAnswer(Fields, FieldsRead, Numbers, *answer);
 }
 
 std::size_t TRecordParser::Parse(std::string_view text, bool final) {

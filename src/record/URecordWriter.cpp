@@ -79,6 +79,8 @@ std::string RecordLine(const TAnswerRecord& record) {
   add(record.Right ? "1" : "0");
   add(std::to_string(record.Milliseconds));
   add(record.Column ? "column" : "line");
+  add(record.TimedFromReady ? "ready" : "frame");
+  add(record.Practice ? "1" : "0");
   return line;
 }
 
@@ -120,7 +122,7 @@ std::string LastDeviceOf(const std::string& fileName) {
   const std::size_t first = start > 0 ? 1 : 0;
   for (std::size_t i = lines.size(); i > first; --i) {
     const std::vector<std::string> fields = SplitCsvLine(lines[i - 1]);
-    if (fields.size() == kRecordColumns && fields[0] != "id" && !fields[1].empty()) return fields[1];
+    if (IsRecordWidth(fields.size()) && fields[0] != "id" && !fields[1].empty()) return fields[1];
   }
   return {};
 }

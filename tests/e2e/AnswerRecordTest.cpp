@@ -85,9 +85,12 @@ std::string ReadText(const TGameFolder& folder, const std::string& name) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-const std::string Header = "id,device,time,name,range,operation,first,second,expected,typed,right,ms,layout";
+const std::string Header =
+    "id,device,time,name,range,operation,first,second,expected,typed,right,ms,layout,timed,practice";
+// The header of a record written before the columns timed and practice.
+const std::string OlderHeader = "id,device,time,name,range,operation,first,second,expected,typed,right,ms,layout";
 
-// A record line of another run of this device, and one cut short by a crash.
+// A record line of another run of this device (an older one), and one cut short by a crash.
 const std::string OldLine =
     "00112233aabbccdd-0123456789abcdef,00112233aabbccdd,2026-12-01T08:00:00+07:00,SITI,10,x,3,4,12,12,1,2100,line";
 
@@ -125,7 +128,7 @@ TEST(AnswerRecord, EveryScoredAnswerAddsItsLineRightAndWrongInEveryRangeAndLayou
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(lines[i + 1]);
     const std::vector<std::string> f = Split(lines[i + 1], ",");
-    ASSERT_EQ(f.size(), 13u);
+    ASSERT_EQ(f.size(), 15u);
     const TExpectedLine& e = expected[i];
     std::smatch match;
     EXPECT_TRUE(std::regex_match(f[0], match, id));
@@ -142,7 +145,9 @@ TEST(AnswerRecord, EveryScoredAnswerAddsItsLineRightAndWrongInEveryRangeAndLayou
                                            std::to_string(e.typed),
                                            e.right ? "1" : "0",
                                            std::to_string(e.ms),
-                                           e.layout};
+                                           e.layout,
+                                           "frame",
+                                           "0"};
     EXPECT_EQ(std::vector<std::string>(f.begin() + 3, f.end()), want);
   }
   EXPECT_EQ(ids.size(), expected.size());
@@ -156,8 +161,8 @@ TEST(AnswerRecord, ALineCutShortByACrashIsEndedAndTheDeviceKept) {
   const struct {
     std::string before, joined;
   } cases[] = {
-      {Header + "\r\n" + OldLine + "\r\n" + "00112233aabbccdd-77,0011", "\r\n"},  // cut in a line
-      {Header + "\n" + OldLine + "\n", ""},                                     // bare line breaks
+      {OlderHeader + "\r\n" + OldLine + "\r\n" + "00112233aabbccdd-77,0011", "\r\n"},  // cut in a line
+      {OlderHeader + "\n" + OldLine + "\n", ""},                                     // bare line breaks
       {"", Header + "\r\n"},                                                    // an empty file: header
   };
   for (const auto& c : cases) {
@@ -173,9 +178,10 @@ TEST(AnswerRecord, ALineCutShortByACrashIsEndedAndTheDeviceKept) {
     const std::string added = after.substr(c.before.size());
     ASSERT_EQ(added.compare(0, c.joined.size(), c.joined), 0) << added;
     const std::vector<std::string> fields = Split(added.substr(c.joined.size()), ",");
-    ASSERT_EQ(fields.size(), 13u) << added;
+    ASSERT_EQ(fields.size(), 15u) << added;
     if (!c.before.empty()) EXPECT_EQ(fields[1], "00112233aabbccdd");
-    EXPECT_EQ(fields[12], "line\r\n");
+    EXPECT_EQ(fields[12], "line");
+    EXPECT_EQ(fields[14], "0\r\n");
   }
 }
 

@@ -15,6 +15,9 @@ struct TLine {
   int Right = 1;
   unsigned Ms = 2000;
   const char* Layout = "line";
+  const char* Timed = "ready";
+  int Practice = 0;
+  bool OlderForm = false;  // the 13 columns of records written before timed and practice
 };
 
 // The line as the game writes it (the name quoted when it must be).
@@ -27,7 +30,8 @@ inline std::string Csv(const TLine& l) {
   }
   return l.Id + ",d1," + l.Time + "," + name + "," + std::to_string(l.Range) + "," + l.Operation + "," +
          std::to_string(l.First) + "," + std::to_string(l.Second) + "," + std::to_string(l.Expected) + "," + l.Typed +
-         "," + std::to_string(l.Right) + "," + std::to_string(l.Ms) + "," + l.Layout + "\n";
+         "," + std::to_string(l.Right) + "," + std::to_string(l.Ms) + "," + l.Layout +
+         (l.OlderForm ? std::string() : std::string(",") + l.Timed + "," + std::to_string(l.Practice)) + "\n";
 }
 
 inline std::string WithHeader(const std::string& lines) { return std::string(kRecordHeader) + "\n" + lines; }

@@ -81,19 +81,22 @@ TEST(RecordReaderTest, SkipsAndCountsDamagedAndForeignLines) {
     std::string Line;
   };
   const TCase cases[] = {
-      {"a field too few", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000\n"},
-      {"a field too many", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,x\n"},
-      {"a number that does not read", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8a,56,56,1,2000,line\n"},
-      {"a negative number", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,-7,8,56,56,1,2000,line\n"},
-      {"an unknown operation", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,+,7,8,56,56,1,2000,line\n"},
+      {"a field too few", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,ready\n"},
+      {"a field too many", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,ready,0,x\n"},
+      {"a number that does not read", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8a,56,56,1,2000,line,ready,0\n"},
+      {"a negative number", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,-7,8,56,56,1,2000,line,ready,0\n"},
+      {"an unknown operation", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,+,7,8,56,56,1,2000,line,ready,0\n"},
       {"an unknown layout", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,grid\n"},
-      {"a range the game has not", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,50,x,7,8,56,56,1,2000,line\n"},
-      {"right neither 0 nor 1", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,2,2000,line\n"},
-      {"a time without its offset", "d1-2,d1,2026-12-16T09:15:02,Budi,10,x,7,8,56,56,1,2000,line\n"},
-      {"a date that does not exist", "d1-2,d1,2026-02-30T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line\n"},
-      {"no id", ",d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line\n"},
-      {"a quoted field never closed", "d1-2,d1,2026-12-16T09:15:02+07:00,\"Budi,10,x,7,8,56,56,1,2000,line\n"},
-      {"text after a closing quote", "d1-2,d1,2026-12-16T09:15:02+07:00,\"Budi\"x,10,x,7,8,56,56,1,2000,line\n"},
+      {"a range the game has not", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,50,x,7,8,56,56,1,2000,line,ready,0\n"},
+      {"right neither 0 nor 1", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,2,2000,line,ready,0\n"},
+      {"a time without its offset", "d1-2,d1,2026-12-16T09:15:02,Budi,10,x,7,8,56,56,1,2000,line,ready,0\n"},
+      {"a date that does not exist", "d1-2,d1,2026-02-30T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,ready,0\n"},
+      {"no id", ",d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,ready,0\n"},
+      {"a quoted field never closed", "d1-2,d1,2026-12-16T09:15:02+07:00,\"Budi,10,x,7,8,56,56,1,2000,line,ready,0\n"},
+      {"text after a closing quote", "d1-2,d1,2026-12-16T09:15:02+07:00,\"Budi\"x,10,x,7,8,56,56,1,2000,line,ready,0\n"},
+      {"an older line with a field too few", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000\n"},
+      {"an unknown timing", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,late,0\n"},
+      {"practice neither 0 nor 1", "d1-2,d1,2026-12-16T09:15:02+07:00,Budi,10,x,7,8,56,56,1,2000,line,ready,2\n"},
       {"a foreign line", "Nama;Nilai;Tanggal\n"},
       {"a line far too long", std::string(10000, 'x') + "\n"},
   };
@@ -119,6 +122,29 @@ TEST(RecordReaderTest, SkipsAndCountsDamagedAndForeignLines) {
   const TRecordSet joined = Read(WithHeader(good) + "\n\n" + WithHeader(""));
   EXPECT_EQ(joined.Lines.size(), 1u);
   EXPECT_EQ(joined.Skipped, 0u);
+}
+
+// Lines of older records (13 columns, under their own header) read beside
+// today's: their time counted from the question's first frame, none practice.
+TEST(RecordReaderTest, ReadsLinesOfOlderRecordsBesideTodaysLines) {
+  TLine older;
+  older.OlderForm = true;
+  TLine ready;
+  ready.Id = "d1-2";
+  ready.Practice = 1;
+  TLine frame;
+  frame.Id = "d1-3";
+  frame.Timed = "frame";
+  const std::string text = std::string(kRecordHeaderV1) + "\n" + Csv(older) + WithHeader(Csv(ready) + Csv(frame));
+  const TRecordSet set = Read(text);
+  ASSERT_EQ(set.Lines.size(), 3u);
+  EXPECT_EQ(set.Skipped, 0u);
+  EXPECT_FALSE(set.Lines[0].TimedFromReady);
+  EXPECT_FALSE(set.Lines[0].Practice);
+  EXPECT_TRUE(set.Lines[1].TimedFromReady);
+  EXPECT_TRUE(set.Lines[1].Practice);
+  EXPECT_FALSE(set.Lines[2].TimedFromReady);
+  EXPECT_FALSE(set.Lines[2].Practice);
 }
 
 TEST(RecordReaderTest, MergesFilesByIdCountingALineSeenTwiceOnce) {

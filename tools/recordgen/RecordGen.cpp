@@ -109,7 +109,7 @@ void TGenerator::Line(const TChild& child, std::int64_t localSeconds, const TQue
   Out.append(line, static_cast<std::size_t>(length));
   Out += child.Name;
   const std::string typed = right ? std::to_string(q.Expected) : WrongAnswer(q);
-  const int rest = std::snprintf(line, sizeof line, ",%d,%s,%d,%d,%d,%s,%d,%u,%s\n", q.Range, q.Division ? ":" : "x",
+  const int rest = std::snprintf(line, sizeof line, ",%d,%s,%d,%d,%d,%s,%d,%u,%s,ready,0\n", q.Range, q.Division ? ":" : "x",
                                  q.First, q.Second, q.Expected, typed.c_str(), right ? 1 : 0, ms,
                                  Whole(0, 2) ? "line" : "column");
   Out.append(line, static_cast<std::size_t>(rest));
