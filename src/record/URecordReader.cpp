@@ -120,6 +120,10 @@ class TRecordParser {
 
   TRecordSet& Into;
   bool AtStart = true;
+  // Whether a line of the older form (kRecordColumnsV1) can stand here: not
+  // below today's header, where it is a line cut short before its last two
+  // fields, but in an older record or in text without a header.
+  bool OlderFormAllowed = true;
   bool SkippingLine = false;  // a damaged line goes on past the text so far
   TFields Fields;
   std::size_t FieldsRead = 0;
@@ -209,7 +213,14 @@ void TRecordParser::TakeLine() {
     ++Into.Skipped;
     return;
   }
-  if (IsHeader(Fields, FieldsRead)) return;
+  if (IsHeader(Fields, FieldsRead)) {
+    OlderFormAllowed = FieldsRead == kRecordColumnsV1;
+    return;
+  }
+  if (FieldsRead == kRecordColumnsV1 && !OlderFormAllowed) {
+    ++Into.Skipped;
+    return;
+  }
   if (!IsAnswer(Fields, FieldsRead, Numbers)) {
     ++Into.Skipped;
     return;

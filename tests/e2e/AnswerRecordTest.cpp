@@ -211,7 +211,7 @@ TEST(AnswerRecord, F2WritesTheReportAndOpensItOrSaysWhyNot) {
   for (const bool handler : {true, false}) {
     SCOPED_TRACE(handler);
     TGameFolder folder;
-    folder.Write("RIWAYAT.CSV", Header + "\r\n" + OldLine + "\r\n");
+    folder.Write("RIWAYAT.CSV", OlderHeader + "\r\n" + OldLine + "\r\n");
     const fs::path bin = folder.File("bin");
     fs::create_directory(bin);
     if (handler) {

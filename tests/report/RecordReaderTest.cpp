@@ -126,6 +126,8 @@ TEST(RecordReaderTest, SkipsAndCountsDamagedAndForeignLines) {
 
 // Lines of older records (13 columns, under their own header) read beside
 // today's: their time counted from the question's first frame, none practice.
+// (Below today's header such a line is one cut short before its last fields:
+// the cuts above skip it.)
 TEST(RecordReaderTest, ReadsLinesOfOlderRecordsBesideTodaysLines) {
   TLine older;
   older.OlderForm = true;
