@@ -151,8 +151,12 @@
     });
     channel.postMessage(WHO_PLAYS);
     setTimeout(() => { if (!answered) start(); }, ANSWER_MS);
-    // A closed tab has ended its game.
-    addEventListener('pagehide', () => { if (releaseGame) releaseGame(); });
+    // A closed tab has ended its game, once its scores are on their way to the storage.
+    addEventListener('pagehide', () => {
+      if (!releaseGame) return;
+      saveNow();
+      releaseGame();
+    });
   }
 
   const gameClaimed = new Promise((play) => {
@@ -240,16 +244,15 @@
 
   Module.preRun = (Module.preRun || []).concat([() => {
     // The scores live in the browser's IndexedDB, mounted at the site's folder.
+    // They are read when this tab may play, not before: a tab that played
+    // meanwhile has stored its last answers by then. The game starts with them.
     FS.mkdirTree(store);
     FS.mount(IDBFS, {}, store);
     Module.addRunDependency('numbrina-store');
-    FS.syncfs(true, (error) => {
+    gameClaimed.then(() => FS.syncfs(true, (error) => {
       if (error) return cannotRun(MESSAGES.storage, error);
       Module.removeRunDependency('numbrina-store');
-    });
-    // The game starts when this tab may play.
-    Module.addRunDependency('numbrina-one-tab');
-    gameClaimed.then(() => Module.removeRunDependency('numbrina-one-tab'));
+    }));
   }]);
 
   const pageReady = Module.onRuntimeInitialized;

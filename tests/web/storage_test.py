@@ -565,6 +565,44 @@ class OneTab(SiteTest):
                 self.browser.switch_to.window(first)
 
 
+class TakingOver(SiteTest):
+    """A tab opened while another plays, taking over by its button or when the
+    first closes, plays on with every answer the first stored meanwhile."""
+
+    def test_the_tab_taking_over_keeps_every_answer_of_the_first(self):
+        for way, name in (('Main di sini saja', 'GITA'), ('the first tab closed', 'HANA')):
+            with self.subTest(way=way):
+                first = self.browser.current_window_handle
+                self.open_page()
+                self.name_entry('the first tab')
+                self.new_player(name.lower())
+                self.answer(self.to_a_question())
+                self.browser.switch_to.new_window('tab')
+                second = self.browser.current_window_handle
+                self.open_page()
+                deadline = time.monotonic() + 15
+                while time.monotonic() < deadline and not self.browser.find_element('id', 'notice').is_displayed():
+                    time.sleep(0.05)
+                # The first tab plays on meanwhile.
+                self.browser.switch_to.window(first)
+                for _ in range(2):
+                    self.answer(self.next_question())
+                if way == 'Main di sini saja':
+                    self.browser.switch_to.window(second)
+                    self.browser.find_element('id', 'notice-button').click()
+                    self.browser.switch_to.window(first)
+                    self.wait_for('the first tab ended', lambda s: s['ended'])
+                self.browser.close()
+                self.browser.switch_to.window(second)
+                self.name_entry('the game in the second tab')
+                state = self.new_player(name.lower())
+                self.assertEqual(self.answers(state, name), (3, 3), 'read after the first tab stored')
+                self.answer(self.to_a_question())
+                self.open_page()
+                state = self.name_entry('the second tab reloaded')
+                self.assertEqual(self.answers(state, name), (4, 4), 'every answer of both tabs stored')
+
+
 class TwoSites(SiteTest):
     """Two copies of the site on one host keep their own tables."""
     folders = ('/kelas5/', '/kelas6/')
