@@ -418,7 +418,6 @@ class Saving(SiteTest):
                     }, 1);''', delay)
                 self.press(str(question['game']['Quiz']['Expected']), self.keys().ENTER)
                 after = self.answers(self.name_entry('the name entry after the reload'), 'DEWI')
-                print('  reload %d ms after BENAR: %s -> %s' % (delay, before, after))
                 self.assertIn(after, (before, (before[0] + 1, before[1] + 1)), 'both or neither')
 
     def test_2_the_page_frozen_while_the_program_waits_saves_and_play_goes_on(self):

@@ -20,8 +20,8 @@ namespace {
 // A write the browser refuses (its storage full, or storage not allowed)
 // leaves the files in memory, to be written again with the next commit, and
 // the page says so (Module.numbrinaStorageFailed); play goes on.
-// Module.numbrinaStored() is a promise settled when no write is under way,
-// and tells whether files are still waiting to be stored.
+// Module.numbrinaStored() is a promise settled when no write is under way or
+// to come, with whether every committed file is stored.
 
 // clang-format off
 EM_JS(void, numbrina_install_storing, (), {
@@ -31,6 +31,12 @@ EM_JS(void, numbrina_install_storing, (), {
     // Stored name -> [working file, number of its commit]: the files still to write.
     waiting: new Map(), commits: 0, writes: 0, settled: [], scheduled: false,
   };
+
+  // Settles the waits for the writes once none is under way or to come.
+  function settleWhenIdle() {
+    if (storing.writes > 0 || storing.scheduled) return;
+    for (const settle of storing.settled.splice(0)) settle(storing.waiting.size === 0);
+  }
 
   function finished(batch, error) {
     storing.writes--;
@@ -49,7 +55,7 @@ EM_JS(void, numbrina_install_storing, (), {
         if (entry && entry[1] === file.commit) storing.waiting.delete(file.key);
       }
     }
-    if (storing.writes === 0) for (const settle of storing.settled.splice(0)) settle(storing.waiting.size === 0);
+    settleWhenIdle();
   }
 
   function writeBatch(db, batch) {
@@ -90,7 +96,7 @@ EM_JS(void, numbrina_install_storing, (), {
 
   storing.write = () => {
     storing.scheduled = false;
-    if (storing.waiting.size === 0) return;
+    if (storing.waiting.size === 0) return settleWhenIdle();
     const batch = [...storing.waiting].map(([key, [name, commit]]) => ({ key, name, commit }));
     storing.writes++;
     const db = IDBFS.dbs[store];
@@ -102,7 +108,8 @@ EM_JS(void, numbrina_install_storing, (), {
   };
 
   Module.numbrinaStored = () => new Promise((settle) => {
-    if (storing.writes === 0) settle(storing.waiting.size === 0); else storing.settled.push(settle);
+    storing.settled.push(settle);
+    settleWhenIdle();
   });
 });
 
