@@ -66,6 +66,9 @@
               'sekaligus, supaya nilai tidak saling menimpa.',
     waiting: 'Menunggu tab lain menyimpan nilai\u2026',
     noAnswer: 'Tab lain tidak menjawab. Tutup tab itu; permainan di sini mulai dengan sendirinya.',
+    storageFull: 'Penyimpanan penuh atau ditolak browser: nilai belum tersimpan. Permainan berjalan terus ' +
+                 'dan nilai disimpan lagi setiap kali bertambah; kosongkan ruang di perangkat ini supaya tersimpan.',
+    endedUnstored: 'Permainan sudah selesai, tetapi nilai terakhir belum tersimpan: penyimpanan browser penuh.',
   };
 
   if (location.protocol === 'file:') return cannotRun(MESSAGES.file, null, false);
@@ -148,8 +151,12 @@
     });
     channel.postMessage(WHO_PLAYS);
     setTimeout(() => { if (!answered) start(); }, ANSWER_MS);
-    // A closed tab has ended its game.
-    addEventListener('pagehide', () => { if (releaseGame) releaseGame(); });
+    // A closed tab has ended its game, once its scores are on their way to the storage.
+    addEventListener('pagehide', () => {
+      if (!releaseGame) return;
+      saveNow();
+      releaseGame();
+    });
   }
 
   const gameClaimed = new Promise((play) => {
@@ -185,22 +192,39 @@
   // Called by the program when the game has ended: the site's lock is free for
   // another tab, and Enter or a tap on the focused button plays again.
   Module.numbrinaEnded = () => {
+    const endedText = document.getElementById('ended-text');
     if (Module.numbrinaEndReason === 'other-tab') {
-      document.getElementById('ended-text').textContent =
-        'Permainan dilanjutkan di tab lain. Nilai sudah disimpan.';
+      endedText.textContent = 'Permainan dilanjutkan di tab lain. Nilai sudah disimpan.';
       again.textContent = 'Main di sini';
     }
     body.classList.add('ended');
     again.focus();
-    if (releaseGame) releaseGame();
-    releaseGame = null;
+    // Another tab reads the storage only after this one's last write.
+    const stored = Module.numbrinaStored ? Module.numbrinaStored() : Promise.resolve(true);
+    stored.then((all) => {
+      if (!all) endedText.textContent = MESSAGES.endedUnstored;
+      if (releaseGame) releaseGame();
+      releaseGame = null;
+    });
+  };
+
+  // A write the browser refused is said once; the game plays on and writes
+  // the files again with its next save.
+  let storageFailureSaid = false;
+  Module.numbrinaStorageFailed = () => {
+    if (storageFailureSaid || stopped || body.classList.contains('ended')) return;
+    storageFailureSaid = true;
+    notice(MESSAGES.storageFull, 'Lanjut main', () => {
+      hideNotice();
+      Module.canvas.focus();
+    });
   };
 
   // --- Saving when the page may vanish ------------------------------------
 
-  // The program's urgent save: the files are copied to the stored folder at
-  // once and their write to IndexedDB is started (Module.numbrinaUrgent: the
-  // program is suspended in a wait and must not wait again).
+  // The program's urgent save: the files are written to IndexedDB in a
+  // transaction started and committed at once (Module.numbrinaUrgent), with
+  // any file whose write was still to come.
   function saveNow() {
     if (!Module.calledRun || body.classList.contains('ended')) return;
     Module.numbrinaUrgent = true;
@@ -220,16 +244,15 @@
 
   Module.preRun = (Module.preRun || []).concat([() => {
     // The scores live in the browser's IndexedDB, mounted at the site's folder.
+    // They are read when this tab may play, not before: a tab that played
+    // meanwhile has stored its last answers by then. The game starts with them.
     FS.mkdirTree(store);
     FS.mount(IDBFS, {}, store);
     Module.addRunDependency('numbrina-store');
-    FS.syncfs(true, (error) => {
+    gameClaimed.then(() => FS.syncfs(true, (error) => {
       if (error) return cannotRun(MESSAGES.storage, error);
       Module.removeRunDependency('numbrina-store');
-    });
-    // The game starts when this tab may play.
-    Module.addRunDependency('numbrina-one-tab');
-    gameClaimed.then(() => Module.removeRunDependency('numbrina-one-tab'));
+    }));
   }]);
 
   const pageReady = Module.onRuntimeInitialized;

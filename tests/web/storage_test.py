@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The web edition keeps every score, plays in one tab at a time and always
 starts: the site served with its pre-compressed files (as nginx's gzip_static
-does); a reload in the middle of a quiz; the page frozen while the program
-waits; a second tab and its take-over; two copies of the site on one host; a
-repeat visit offline and with a server that accepts connections and never
-answers; the page opened from file://. The budgets (first visit's transfer,
-page load to the name entry, repeat visits) are printed, not asserted.
+does); a reload in the middle of a quiz or just after an answer; the page
+frozen while the program waits; the browser's storage full; a second tab and
+its take-over, which plays on with every answer of the first; two copies of
+the site on one host; a repeat visit offline and with a server that accepts
+connections and never answers; the page opened from file://. The budgets
+(first visit's transfer, page load to the name entry, repeat visits) are
+printed, not asserted.
 """
 import email.utils
 import functools
@@ -21,6 +23,13 @@ import time
 
 import websupport
 from websupport import PageTest, QuietHandler
+
+# The names of the record's lines in the page's working folder: what the game
+# read from the storage at its start, and wrote since.
+RECORD_NAMES = '''
+    if (!FS.analyzePath('/data/RIWAYAT.CSV').exists) return [];
+    const text = new TextDecoder().decode(FS.readFile('/data/RIWAYAT.CSV'));
+    return text.split('\\r\\n').slice(1).filter((line) => line).map((line) => line.split(',')[3]);'''
 
 
 class CompressedHandler(QuietHandler):
@@ -149,6 +158,39 @@ class SiteTest(PageTest):
     def new_player(self, name):
         self.press(name, self.keys().ENTER)
         return self.wait_for('the main screen', lambda s: s['active'] == 'MainF')
+
+    def answers(self, state, name):
+        """The child's right answers in the roster and their lines in the record."""
+        correct = {p['Name'].upper(): p['Correct'] for p in state['roster']['players']}.get(name)
+        return correct, self.browser.execute_script(RECORD_NAMES).count(name)
+
+    def to_a_question(self):
+        """From the main screen: into the game, to a door, to its first question."""
+        self.press(self.keys().ENTER)
+        self.wait_for('the game window', lambda s: s['game'] is not None and s['active'] == 'GameF')
+        right = self.keys().ARROW_RIGHT
+        self.walk_to_a_door(lambda: self.press(right))
+        self.press(self.keys().ENTER)
+        self.wait_for('the layout menu', lambda s: s['game']['Mode'] == 1 and s['game']['Quiz']['State'] == 1)
+        self.press('2')
+        return self.wait_for('a question', lambda s: s['game']['Quiz']['State'] == 3)
+
+    def answer(self, question):
+        """Answers the question right; returns the BENAR screen's state."""
+        self.press(str(question['game']['Quiz']['Expected']), self.keys().ENTER)
+        return self.wait_for('BENAR', lambda s: s['game']['Quiz']['State'] == 4, timeout=5)
+
+    def next_question(self):
+        """From the BENAR screen: a key until the next question shows."""
+        for _ in range(20):
+            self.press(' ')
+            deadline = time.monotonic() + 0.5
+            while time.monotonic() < deadline:
+                state = self.state()
+                if state['game']['Quiz']['State'] == 3:
+                    return state
+                time.sleep(0.02)
+        self.fail('no next question: %s' % self.state()['game'])
 
     def end_the_long_way(self):
         """From the main screen: Esc and Yes end the game."""
@@ -358,6 +400,26 @@ class Saving(SiteTest):
         state = self.name_entry('the name entry after the reload')
         self.assertEqual(self.players(state).get('DEWI'), score, self.players(state))
 
+    def test_3_a_reload_just_after_an_answer_keeps_its_score_and_its_record_line_together(self):
+        for delay in (0, 10, 20, 40):
+            with self.subTest(delay=delay):
+                self.open_page()
+                self.name_entry('the name entry')
+                self.new_player('dewi')
+                question = self.to_a_question()
+                before = self.answers(question, 'DEWI')
+                # The reload, timed from the BENAR screen as the page sees it.
+                self.browser.execute_script('''
+                    const delay = arguments[0];
+                    const watch = setInterval(() => {
+                      if (JSON.parse(Module.numbrinaState()).game.Quiz.State !== 4) return;
+                      clearInterval(watch);
+                      setTimeout(() => location.reload(), delay);
+                    }, 1);''', delay)
+                self.press(str(question['game']['Quiz']['Expected']), self.keys().ENTER)
+                after = self.answers(self.name_entry('the name entry after the reload'), 'DEWI')
+                self.assertIn(after, (before, (before[0] + 1, before[1] + 1)), 'both or neither')
+
     def test_2_the_page_frozen_while_the_program_waits_saves_and_play_goes_on(self):
         self.open_page()
         self.name_entry('the name entry')
@@ -388,6 +450,69 @@ class Saving(SiteTest):
         self.assertNotEqual(moved, start)
         failures = [e['message'] for e in self.browser.get_log('browser') if 'cannot be s' in e['message']]
         self.assertEqual(failures, [], 'every save succeeded')
+
+
+class FullStorage(SiteTest):
+    """The browser refusing to store more (its quota reached): said once,
+    play goes on, and every answer is stored once there is room again, with
+    everything stored before."""
+
+    def quota(self, size=None):
+        """The site's storage quota (none: the browser's own again)."""
+        params = {'origin': self.site.url.rstrip('/')}
+        if size is not None:
+            params['quotaSize'] = size
+        self.browser.execute_cdp_cmd('Storage.overrideQuotaForOrigin', params)
+
+    def refuses(self):
+        """Whether the browser refuses a write of the site now (to a database of the test's own)."""
+        return self.browser.execute_async_script('''
+            const done = arguments[arguments.length - 1];
+            const open = indexedDB.open('numbrina-test-probe');
+            open.onupgradeneeded = () => open.result.createObjectStore('probe');
+            open.onerror = () => done(true);
+            open.onsuccess = () => {
+              const transaction = open.result.transaction('probe', 'readwrite');
+              transaction.objectStore('probe').put(new Uint8Array(100), 'probe');
+              transaction.oncomplete = () => { open.result.close(); done(false); };
+              transaction.onabort = () => { open.result.close(); done(true); };
+            };''')
+
+    def notice(self):
+        notice = self.browser.find_element('id', 'notice')
+        return notice.text if notice.is_displayed() else ''
+
+    def test_a_full_storage_is_said_once_and_play_goes_on(self):
+        self.open_page()
+        self.name_entry('the name entry')
+        self.new_player('fani')
+        self.answer(self.to_a_question())
+        question = self.next_question()
+        self.quota(1)
+        try:
+            # The browser goes by the free space it found for a while.
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and not self.refuses():
+                time.sleep(0.5)
+            self.assertTrue(self.refuses(), 'the browser refuses to store more')
+            self.answer(question)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and not self.notice():
+                time.sleep(0.05)
+            self.assertIn('Penyimpanan penuh', self.notice())
+            self.assertIn('nilai belum tersimpan', self.notice())
+            self.browser.find_element('id', 'notice-button').click()
+            self.assertEqual(self.notice(), '')
+            self.answer(self.next_question())
+            question = self.next_question()
+            self.assertEqual(self.notice(), '', 'said once')
+        finally:
+            self.quota()
+        self.answer(question)
+        self.next_question()
+        self.open_page()
+        state = self.name_entry('the name entry after the reload')
+        self.assertEqual(self.answers(state, 'FANI'), (4, 4), 'the roster and the record hold every answer')
 
 
 class OneTab(SiteTest):
@@ -437,6 +562,44 @@ class OneTab(SiteTest):
                 self.wait_for('the second tab ended', lambda s: s['ended'])
                 self.browser.close()
                 self.browser.switch_to.window(first)
+
+
+class TakingOver(SiteTest):
+    """A tab opened while another plays, taking over by its button or when the
+    first closes, plays on with every answer the first stored meanwhile."""
+
+    def test_the_tab_taking_over_keeps_every_answer_of_the_first(self):
+        for way, name in (('Main di sini saja', 'GITA'), ('the first tab closed', 'HANA')):
+            with self.subTest(way=way):
+                first = self.browser.current_window_handle
+                self.open_page()
+                self.name_entry('the first tab')
+                self.new_player(name.lower())
+                self.answer(self.to_a_question())
+                self.browser.switch_to.new_window('tab')
+                second = self.browser.current_window_handle
+                self.open_page()
+                deadline = time.monotonic() + 15
+                while time.monotonic() < deadline and not self.browser.find_element('id', 'notice').is_displayed():
+                    time.sleep(0.05)
+                # The first tab plays on meanwhile.
+                self.browser.switch_to.window(first)
+                for _ in range(2):
+                    self.answer(self.next_question())
+                if way == 'Main di sini saja':
+                    self.browser.switch_to.window(second)
+                    self.browser.find_element('id', 'notice-button').click()
+                    self.browser.switch_to.window(first)
+                    self.wait_for('the first tab ended', lambda s: s['ended'])
+                self.browser.close()
+                self.browser.switch_to.window(second)
+                self.name_entry('the game in the second tab')
+                state = self.new_player(name.lower())
+                self.assertEqual(self.answers(state, name), (3, 3), 'read after the first tab stored')
+                self.answer(self.to_a_question())
+                self.open_page()
+                state = self.name_entry('the second tab reloaded')
+                self.assertEqual(self.answers(state, name), (4, 4), 'every answer of both tabs stored')
 
 
 class TwoSites(SiteTest):

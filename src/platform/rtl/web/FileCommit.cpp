@@ -2,125 +2,135 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <memory>
-
-#include "SysUtils.h"
-
 namespace {
 
 // The page mounts the browser's IndexedDB at a folder of its own (named after
-// the site's path, Module.numbrinaStore) and copies what it holds into the
-// working folder before the program starts. Committing a file copies it there
-// (or removes the stored copy of a file that is gone) and writes the folder
-// back to IndexedDB.
+// the site's path, Module.numbrinaStore), reads what it holds once this tab
+// may play, and copies it into the working folder before the program starts.
+// From then on the stored files are only replaced one by one: a commit writes
+// the committed files themselves, never the folder as a whole, so nothing
+// stored is removed to make way for something new.
 //
-// Normally the program waits until the folder is stored; the stored copies are
-// read back first, so a file saved by another page of the site in the
-// meantime is kept. While the page is being hidden or closed
-// (Module.numbrinaUrgent), the program is suspended in a wait and must not
-// wait again: the copy is made at once and its write is only started.
+// The files committed during one turn of the program (a scored answer writes
+// the scores and a line of the record) are written in one IndexedDB
+// transaction once the program waits for the browser: they are stored
+// together or not at all. While the page is being hidden or closed
+// (Module.numbrinaUrgent) the transaction is started and committed at once.
+//
+// A write the browser refuses (its storage full, or storage not allowed)
+// leaves the files in memory, to be written again with the next commit, and
+// the page says so (Module.numbrinaStorageFailed); play goes on.
+// Module.numbrinaStored() is a promise settled when no write is under way or
+// to come, with whether every committed file is stored.
 
-EM_JS(int, numbrina_commit_is_urgent, (), { return Module.numbrinaUrgent ? 1 : 0; });
-
-// Module.numbrinaReason(error): null for no error, or the error's text for
-// the program, in memory it frees.
-EM_JS(void, numbrina_install_reason, (), {
-  if (Module.numbrinaReason) return;
-  Module.numbrinaReason = (error) => {
-    if (!error) return 0;
-    const text = error.errno !== undefined ? 'error ' + error.errno : error.message ? error.message : String(error);
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+// clang-format off
+EM_JS(void, numbrina_install_storing, (), {
+  if (Module.numbrinaStoring) return;
+  const store = Module.numbrinaStore || '/persist';
+  const storing = Module.numbrinaStoring = {
+    // Stored name -> [working file, number of its commit]: the files still to write.
+    waiting: new Map(), commits: 0, writes: 0, settled: [], scheduled: false,
   };
-});
 
-// Reads the stored folder back from IndexedDB; returns null or the reason
-// of the failure.
-EM_ASYNC_JS(char*, numbrina_read_back, (), {
-  return await new Promise((resolve) => FS.syncfs(true, (error) => resolve(Module.numbrinaReason(error))));
-});
-
-// Copies the file to the stored folder (or removes the stored copy of a file
-// that is gone); returns null or the reason of the failure.
-EM_JS(char*, numbrina_copy_to_store, (const char* fileName), {
-  const name = UTF8ToString(fileName);
-  const stored = (Module.numbrinaStore || '/persist') + '/' + name.substring(name.lastIndexOf('/') + 1);
-  // The copy is the page's own bookkeeping: the permission bits the program
-  // gave the file do not apply to it.
-  const ignored = FS.ignorePermissions;
-  FS.ignorePermissions = true;
-  try {
-    if (FS.analyzePath(stored).exists) FS.unlink(stored);
-    if (FS.analyzePath(name).exists) FS.writeFile(stored, FS.readFile(name));
-    return 0;
-  } catch (error) {
-    return Module.numbrinaReason(error);
-  } finally {
-    FS.ignorePermissions = ignored;
+  // Settles the waits for the writes once none is under way or to come.
+  function settleWhenIdle() {
+    if (storing.writes > 0 || storing.scheduled) return;
+    for (const settle of storing.settled.splice(0)) settle(storing.waiting.size === 0);
   }
-});
 
-// Writes the stored folder to IndexedDB and waits until it is written;
-// returns null or the reason of the failure.
-EM_ASYNC_JS(char*, numbrina_store_and_wait, (), {
-  return await new Promise((resolve) => FS.syncfs(false, (error) => resolve(Module.numbrinaReason(error))));
-});
-
-// Starts writing the file's stored copy without waiting: one IndexedDB
-// transaction, asked for and committed at once, so that a page being closed
-// has its write with the browser before it goes. A failure can only be told on the console, the
-// page being on its way out.
-EM_JS(void, numbrina_store_soon, (const char* fileName), {
-  const name = UTF8ToString(fileName);
-  const stored = (Module.numbrinaStore || '/persist') + '/' + name.substring(name.lastIndexOf('/') + 1);
-  const failed = (error) => console.error('numbrina: the scores cannot be stored:', error);
-  const db = IDBFS.dbs[Module.numbrinaStore || '/persist'];
-  if (!db) {
-    FS.syncfs(false, (error) => { if (error) failed(error); });
-    return;
-  }
-  try {
-    const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    transaction.onerror = (event) => { failed(transaction.error); event.preventDefault(); };
-    const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
-    if (!FS.analyzePath(stored).exists) {
-      files.delete(stored);
+  function finished(batch, error) {
+    storing.writes--;
+    if (error) {
+      console.error('numbrina: the files cannot be stored:', error);
+      // The browser may have closed the connection (it does when its disk is
+      // full): the next write opens it again.
+      const connection = IDBFS.dbs[store];
+      delete IDBFS.dbs[store];
+      if (connection) connection.close();
+      if (Module.numbrinaStorageFailed) Module.numbrinaStorageFailed(String(error));
     } else {
-      IDBFS.loadLocalEntry(stored, (error, entry) => {
-        if (error) failed(error); else files.put(entry, stored);
-      });
+      // A file committed again meanwhile still waits for its newer content.
+      for (const file of batch) {
+        const entry = storing.waiting.get(file.key);
+        if (entry && entry[1] === file.commit) storing.waiting.delete(file.key);
+      }
     }
+    settleWhenIdle();
+  }
+
+  function writeBatch(db, batch) {
+    let transaction = null;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      // The entries the page reads at its start: contents, mode and time.
+      const gone = [];
+      for (const file of batch) {
+        if (!FS.analyzePath(file.name).exists) {
+          gone.push(file.key);
+          continue;
+        }
+        const stat = FS.stat(file.name);
+        files.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(file.name) }, file.key);
+      }
+      // A file the program removed leaves the storage after the others are written.
+      for (const key of gone) files.delete(key);
+    } catch (error) {
+      // Nothing of the batch is written.
+      if (transaction) transaction.onabort = transaction.oncomplete = null;
+      try {
+        if (transaction) transaction.abort();
+      } catch (ended) {
+        // It had ended already.
+      }
+      finished(batch, error);
+      return;
+    }
+    // A refused request aborts the whole transaction: no file of the batch is stored.
+    transaction.oncomplete = () => finished(batch, null);
+    transaction.onabort = () => finished(batch, transaction.error || new Error('the write was aborted'));
     // Committed now, not when the page's task ends: a page being closed may
     // have no task left.
     if (transaction.commit) transaction.commit();
-  } catch (error) {
-    failed(error);
   }
+
+  storing.write = () => {
+    storing.scheduled = false;
+    if (storing.waiting.size === 0) return settleWhenIdle();
+    const batch = [...storing.waiting].map(([key, [name, commit]]) => ({ key, name, commit }));
+    storing.writes++;
+    const db = IDBFS.dbs[store];
+    if (db) return writeBatch(db, batch);
+    IDBFS.getDB(store, (error, opened) => {
+      if (opened) writeBatch(opened, batch);
+      else finished(batch, error || new Error('the storage cannot be opened'));
+    });
+  };
+
+  Module.numbrinaStored = () => new Promise((settle) => {
+    storing.settled.push(settle);
+    settleWhenIdle();
+  });
 });
 
-using TText = std::unique_ptr<char, decltype(&std::free)>;
-
-// Raises the failure of a step, when there was one.
-void Check(char* reason, const std::string& fileName, const char* step) {
-  TText text(reason, &std::free);
-  if (!text) return;
-  const std::string base = fileName.substr(fileName.find_last_of('/') + 1);
-  throw Exception("Cannot store " + base + " (" + step + "): " + text.get());
-}
+EM_JS(void, numbrina_commit, (const char* fileName), {
+  const storing = Module.numbrinaStoring;
+  const name = UTF8ToString(fileName);
+  const key = (Module.numbrinaStore || '/persist') + '/' + name.substring(name.lastIndexOf('/') + 1);
+  storing.waiting.set(key, [name, ++storing.commits]);
+  if (Module.numbrinaUrgent) {
+    storing.write();
+  } else if (!storing.scheduled) {
+    // After the rest of this turn of the program, when it waits for the browser.
+    storing.scheduled = true;
+    setTimeout(storing.write, 0);
+  }
+});
+// clang-format on
 
 }  // namespace
 
 void CommitFile(const std::string& fileName) {
-  numbrina_install_reason();
-  if (numbrina_commit_is_urgent()) {
-    Check(numbrina_copy_to_store(fileName.c_str()), fileName, "copying");
-    numbrina_store_soon(fileName.c_str());
-    return;
-  }
-  Check(numbrina_read_back(), fileName, "reading the stored files");
-  Check(numbrina_copy_to_store(fileName.c_str()), fileName, "copying");
-  Check(numbrina_store_and_wait(), fileName, "storing");
+  numbrina_install_storing();
+  numbrina_commit(fileName.c_str());
 }
