@@ -9,6 +9,7 @@
 #include "Classes.h"
 #include "LargeMemory.h"
 #include "SysUtils.h"
+#include "URecordFields.h"
 #include "UTimeStamp.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool IsAnswer(const TFields& f, TAnswerRecord& numbers) {
 void TakeAnswer(const TFields& f, const TAnswerRecord& numbers, TAnswerRecord& answer) {
   answer.Device.assign(f[1]);
   answer.Time.assign(f[2]);
-  answer.Name.assign(f[3]);
+  answer.Name.assign(NameOfField(f[3]));
   answer.Range = numbers.Range;
   answer.IsDivision = f[5] == ":";
   answer.First = numbers.First;
