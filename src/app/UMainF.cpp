@@ -147,6 +147,10 @@ void TMainF::ReportOnce(const std::exception& error, bool& reported) {
 }
 
 void TMainF::ReportKeptRoster() {
+  if (!Roster->KeptJournal.empty())
+    MessageDlg("Penyimpanan nilai yang terputus tidak diselesaikan, karena KIDKB.DAT sudah berubah sejak itu atau "
+               "catatannya rusak. Catatan itu disimpan sebagai " + Roster->KeptJournal + ".",
+               mtInformation, mbOK, 0);
   const std::string damaged = "Berkas nilai KIDKB.DAT rusak atau tidak dapat dibaca. ";
   if (!Roster->KeptCopy.empty())
     MessageDlg(damaged + "Berkas lama disimpan sebagai " + Roster->KeptCopy + ".", mtInformation, mbOK, 0);
@@ -155,9 +159,13 @@ void TMainF::ReportKeptRoster() {
 }
 
 void TMainF::SaveRosterNow() {
+  // What nobody changed is not written: the file holds it (or nothing, where
+  // there was no roster), also when the program ends at the name entry.
   if (!Roster) return;
   try {
-    WithOutOfMemoryAsPlatformError([this] { Roster->SaveToFile("KIDKB.DAT"); });
+    WithOutOfMemoryAsPlatformError([this] {
+      if (Roster->Changed()) Roster->SaveToFile("KIDKB.DAT");
+    });
   } catch (const std::exception& error) {
     ReportOnce(error, SaveFailureReported);
   }

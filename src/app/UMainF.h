@@ -72,14 +72,16 @@ class TMainF : public TForm {
   bool SaveRoster();
   // Saves the roster to "KIDKB.DAT" as SaveRoster does, asking nothing and
   // raising nothing: while the game goes on (each scored answer, each new
-  // player) and when the program may vanish. The first failure of the run is
+  // player) and when the program may vanish; only when the roster has changed
+  // since it was read or last saved. The first failure of the run is
   // reported by an error box at the next turn of the message loop (never from
   // inside the save, which may run where no box can be shown); later ones
   // only leave the roster in memory until the next save.
   void SaveRosterNow();
   // Says, before the name entry, that the roster file read at the start was
   // damaged or unreadable and under which name it was kept (or that it could
-  // not be kept).
+  // not be kept), and where the journal of an interrupted save was kept when
+  // it was not used.
   void ReportKeptRoster();
   // A failure during play that must not stop it (the scores' save, the
   // answer record), said once a run: the first sets reported and shows an

@@ -46,7 +46,7 @@ void TMainF::OpenReport() {
   const int selected = ListBox1.ItemIndex();
   if (selected >= 0 && selected < Roster->Count()) options.FirstChild = Win1252ToUtf8(Roster->Items(selected).Name);
   else if (Roster->Count() > 0) options.FirstChild = Win1252ToUtf8(Roster->Items(Roster->Current).Name);
-  WithOutOfMemoryAsPlatformError([&] { WriteTextFile(kReportFileName, ReportOfRecords({}, options)); });
+  WithOutOfMemoryAsPlatformError([&] { WriteReportFile(kReportFileName, ReportOfRecords({}, options), {}); });
   const std::string address = Utf8ToWin1252(std::filesystem::absolute(kReportFileName).string());
   const HINSTANCE result = ShellExecute(Handle(), "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   if (result <= 32) throw Exception(ShellExecuteErrorText(result));

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "Classes.h"
+#include "FileSave.h"
 #include "SysUtils.h"
 #include "UAnswerRecord.h"
 #include "URecordReader.h"
@@ -34,4 +36,37 @@ void WriteTextFile(const std::string& fileName, const std::string& text) {
   output.write(text.data(), static_cast<std::streamsize>(text.size()));
   output.flush();
   if (!output) throw Exception("Cannot write file " + fileName + ". " + std::strerror(errno ? errno : EIO));
+}
+
+namespace {
+
+// The roster of the play folder, which a report must never replace.
+constexpr const char* kRosterFileName = "KIDKB.DAT";
+
+bool SameName(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
+  if (error) return false;
+  const std::filesystem::path second = std::filesystem::weakly_canonical(b, error);
+  return !error && first == second;
+}
+
+// Why the page may not be written into fileName; empty when it may.
+std::string RefusalOf(const std::string& fileName, const std::vector<std::string>& recordsRead) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(fileName, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return "It is not a regular file.";
+  for (const std::string& record : recordsRead)
+    if (SameName(fileName, record)) return "It is a record the report is made from.";
+  if (SameName(fileName, kRecordFileName)) return "It is the answer record.";
+  if (SameName(fileName, kRosterFileName)) return "It is the score table.";
+  return {};
+}
+
+}  // namespace
+
+void WriteReportFile(const std::string& fileName, const std::string& page, const std::vector<std::string>& recordsRead) {
+  const std::string refusal = RefusalOf(fileName, recordsRead);
+  if (!refusal.empty()) throw Exception("Cannot create file " + fileName + ". " + refusal);
+  ReplaceFileContent(fileName, std::vector<std::uint8_t>(page.begin(), page.end()));
 }

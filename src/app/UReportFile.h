@@ -22,6 +22,13 @@ std::string ReportOfRecords(const std::vector<std::string>& recordFiles, TReport
 // Writes text into the file whole. Raises Exception with the system's text.
 void WriteTextFile(const std::string& fileName, const std::string& text);
 
+// Writes a report's page into fileName, relative to the play folder (the
+// current folder), under a temporary name renamed into place (FileSave.h).
+// Refused, with an Exception saying why, when fileName is anything but a
+// regular file or a new name (a link, a folder, a named pipe), or when it
+// names one of the record files read or the play folder's roster or record.
+void WriteReportFile(const std::string& fileName, const std::string& page, const std::vector<std::string>& recordsRead);
+
 // Where the record is kept, said on the report: the record file's full path
 // on a desktop, the browser's storage in the web edition.
 std::string RecordPlaceText();

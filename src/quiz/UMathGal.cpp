@@ -131,10 +131,19 @@ void TMathGal::CheckAnswer() {
   scored.Column = State == 3;
   scored.Right = StrToInt(Answer) == Expected;
   scored.Milliseconds = AnswerMilliseconds();
-  if (scored.Right) {
-    ScoreRight();
-  } else {
-    ScoreWrong();
+  const TKid& player = Host->Roster().Items(Host->Roster().Current);
+  const std::array<std::int32_t, 3> counts{player.Score, player.Correct, player.Wrong};
+  try {
+    if (scored.Right) {
+      ScoreRight();
+    } else {
+      ScoreWrong();
+    }
+  } catch (...) {
+    // What failed came after the counts changed (a tune missing from the
+    // song list): the answer has counted, so it is saved and recorded.
+    if (counts != std::array<std::int32_t, 3>{player.Score, player.Correct, player.Wrong}) Host->AnswerScored(scored);
+    throw;
   }
   Host->AnswerScored(scored);
 }

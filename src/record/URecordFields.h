@@ -17,6 +17,15 @@ inline constexpr bool IsRecordWidth(std::size_t fields) {
 // The column of the player's name.
 inline constexpr std::size_t kNameColumn = 3;
 
+// A name as the record keeps it: a spreadsheet opening the record takes a
+// field beginning with = + - @, a tab or a carriage return for a formula, so
+// such a name is written after an apostrophe, which a spreadsheet shows as
+// text. A name of apostrophes before one of those characters gets one more, so
+// that NameOfField gives back every name exactly as typed.
+std::string NameField(std::string_view name);
+// The name a name field of the record stands for (NameField undone).
+std::string_view NameOfField(std::string_view field);
+
 // The fields of one CSV line (RFC 4180; the line break already taken off, a
 // carriage return before it too). A quoted field may hold commas and doubled
 // quotes. A line whose quotes do not close yields no fields.

@@ -1,11 +1,10 @@
 #include "URecordForget.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Classes.h"
 #include "FileSave.h"
+#include "SharedFile.h"
 #include "SysUtils.h"
 #include "URecordFields.h"
 
@@ -13,16 +12,11 @@ namespace {
 
 bool IsChildLine(std::string_view line, const std::string& wanted) {
   const std::vector<std::string> fields = SplitCsvLine(line);
-  return IsRecordWidth(fields.size()) && fields[0] != "id" && UpperCase(fields[kNameColumn]) == wanted;
+  return IsRecordWidth(fields.size()) && fields[0] != "id" && UpperCase(NameOfField(fields[kNameColumn])) == wanted;
 }
 
-std::string ReadWhole(const std::string& fileName) {
-  std::ifstream input(fileName, std::ios::binary);
-  if (!input) throw EFOpenError(fileName);
-  std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  if (input.bad()) throw EReadError();
-  return text;
-}
+// Times the record may be replaced by someone else while it is being read.
+constexpr int kMaxRereads = 10;
 
 }  // namespace
 
@@ -44,8 +38,21 @@ std::string WithoutChild(std::string_view text, std::string_view name, std::size
 
 std::size_t ForgetChild(const std::string& fileName, std::string_view name) {
   if (!FileExists(fileName)) return 0;
-  std::size_t removed = 0;
-  const std::string kept = WithoutChild(ReadWhole(fileName), name, removed);
-  if (removed > 0) ReplaceFileContent(fileName, std::vector<std::uint8_t>(kept.begin(), kept.end()));
-  return removed;
+  for (int attempt = 0; attempt < kMaxRereads; ++attempt) {
+    // The record is read and sifted while the game may go on appending to
+    // it: only its whole lines, without waiting for anyone.
+    TSharedFile file(fileName, TSharedFile::TMode::Read);
+    std::string text = file.ReadFrom(0);
+    text.resize(text.rfind('\n') + 1);
+    std::size_t removed = 0;
+    std::string kept = WithoutChild(text, name, removed);
+    // Then, under the lock every append takes, what arrived meanwhile is
+    // sifted too, and the new record takes the old one's place before any
+    // further line can be appended to the old one.
+    if (!file.Lock() || file.Size() < text.size()) continue;
+    kept += WithoutChild(file.ReadFrom(text.size()), name, removed);
+    if (removed > 0) ReplaceFileContent(fileName, std::vector<std::uint8_t>(kept.begin(), kept.end()));
+    return removed;
+  }
+  throw EFOpenError(fileName);
 }

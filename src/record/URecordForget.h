@@ -12,7 +12,9 @@
 std::string WithoutChild(std::string_view text, std::string_view name, std::size_t& removed);
 
 // Removes the child's lines from the record file, replacing it whole
-// (FileSave.h: a temporary file renamed into place, then committed). A
-// missing file, or one without the child, is left alone. Returns how many
-// lines were removed. Raises Exception with the system's text.
+// (FileSave.h: a temporary file renamed into place, then committed). Lines
+// the game appends meanwhile are kept: the replacement is made under the
+// record's lock (SharedFile.h). A missing file, or one without the child, is
+// left alone; anything but a regular file is refused without waiting on it.
+// Returns how many lines were removed. Raises Exception with the system's text.
 std::size_t ForgetChild(const std::string& fileName, std::string_view name);

@@ -63,7 +63,7 @@ bool IsAnswer(const TFields& f, std::size_t count, TAnswerRecord& numbers) {
 void TakeAnswer(const TFields& f, std::size_t count, const TAnswerRecord& numbers, TAnswerRecord& answer) {
   answer.Device.assign(f[1]);
   answer.Time.assign(f[2]);
-  answer.Name.assign(f[3]);
+  answer.Name.assign(NameOfField(f[3]));
   answer.Range = numbers.Range;
   answer.IsDivision = f[5] == ":";
   answer.First = numbers.First;

@@ -1,27 +1,22 @@
 #include "URecordWriter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <memory>
 #include <random>
 #include <vector>
 
+#include "Classes.h"
 #include "FileCommit.h"
+#include "SharedFile.h"
 #include "SysUtils.h"
 #include "URecordFields.h"
 
 namespace {
 
-using TFile = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
-
 // The record's end is read back this far to find its last line's device.
-constexpr long kTailBytes = 4096;
-
-[[noreturn]] void FailWriting(const std::string& fileName, int error) {
-  throw Exception("Cannot write file " + fileName + ". " + std::strerror(error));
-}
+constexpr std::uint64_t kTailBytes = 4096;
+// Times the record may be replaced while an append waits for it.
+constexpr int kMaxReopens = 100;
 
 bool NeedsQuotes(std::string_view text) {
   if (text.empty()) return false;
@@ -36,14 +31,6 @@ std::string OffsetText(long seconds) {
   char text[8];
   std::snprintf(text, sizeof text, "%c%02ld:%02ld", sign, minutes / 60 % 100, minutes % 60);
   return text;
-}
-
-// The last byte of an open file, or -1 when it is empty.
-int LastByte(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-  if (std::ftell(file) <= 0) return -1;
-  if (std::fseek(file, -1, SEEK_END) != 0) return -1;
-  return std::fgetc(file);
 }
 
 }  // namespace
@@ -69,7 +56,7 @@ std::string RecordLine(const TAnswerRecord& record) {
   add(record.Id);
   add(record.Device);
   add(record.Time);
-  add(record.Name);
+  add(NameField(record.Name));
   add(std::to_string(record.Range));
   add(record.IsDivision ? ":" : "x");
   add(std::to_string(record.First));
@@ -102,14 +89,17 @@ std::string RandomHexId() {
 }
 
 std::string LastDeviceOf(const std::string& fileName) {
-  TFile file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
-  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return {};
-  const long size = std::ftell(file.get());
-  if (size <= 0) return {};
-  const long start = size > kTailBytes ? size - kTailBytes : 0;
-  std::fseek(file.get(), start, SEEK_SET);
-  std::string tail(static_cast<std::size_t>(size - start), '\0');
-  tail.resize(std::fread(tail.data(), 1, tail.size(), file.get()));
+  if (!FileExists(fileName)) return {};
+  std::string tail;
+  std::uint64_t start = 0;
+  try {
+    const TSharedFile file(fileName, TSharedFile::TMode::Read);
+    const std::uint64_t size = file.Size();
+    start = size > kTailBytes ? size - kTailBytes : 0;
+    tail = file.ReadFrom(start);
+  } catch (const Exception&) {
+    return {};  // no record to read (the append says why)
+  }
   // Only whole lines count: what follows the last line break is cut short,
   // and the first line of a tail read from the middle may be a part.
   std::vector<std::string_view> lines;
@@ -139,18 +129,18 @@ void TRecordWriter::Append(TAnswerRecord record) {
   record.Device = Device();
   record.Id = record.Device + '-' + RandomHexId();
   record.Time = LocalTimeText(std::chrono::system_clock::now());
-  // "a+": every write lands at the end, and the end can be read back.
-  TFile file(std::fopen(File.c_str(), "a+b"), &std::fclose);
-  if (!file) FailWriting(File, errno);
-  std::string text;
-  const int last = LastByte(file.get());
-  if (last < 0) text = std::string(kRecordHeader) + "\r\n";
-  else if (last != '\n') text = "\r\n";
-  text += RecordLine(record);
-  text += "\r\n";
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || std::fflush(file.get()) != 0)
-    FailWriting(File, errno ? errno : EIO);
-  if (std::fclose(file.release()) != 0) FailWriting(File, errno);
-  CommitFile(File);
+  const std::string line = RecordLine(record) + "\r\n";
+  // Under the record's lock, so that forgetting a child, which replaces the
+  // record, never drops this line with the old file; a record replaced while
+  // waiting is opened again.
+  for (int attempt = 0; attempt < kMaxReopens; ++attempt) {
+    TSharedFile file(File, TSharedFile::TMode::Append);
+    if (!file.Lock()) continue;
+    const int last = file.LastByte();
+    if (last < 0) file.Append(std::string(kRecordHeader) + "\r\n" + line);
+    else file.Append(last == '\n' ? line : "\r\n" + line);
+    CommitFile(File);
+    return;
+  }
+  throw EFCreateError(File);
 }

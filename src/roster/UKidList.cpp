@@ -38,10 +38,20 @@ void TKidList::SelectPlayer(const std::string& name) {
 }
 
 void TKidList::LoadFromFile(const std::string& path) {
+  try {
+    ReadFile(path);
+  } catch (...) {
+    Stored = Content();
+    throw;
+  }
+  Stored = Content();
+}
+
+void TKidList::ReadFile(const std::string& path) {
   // A save killed while it wrote into the file itself is completed first;
   // when it cannot be, the file may be half old, half new: unreadable.
   try {
-    FinishInterruptedSave(path);
+    KeptJournal = FinishInterruptedSave(path);
   } catch (const Exception&) {
     Players.clear();
     KeepBeforeSave = true;
@@ -73,25 +83,38 @@ void TKidList::LoadFromFile(const std::string& path) {
   KeepBeforeSave = !IsWhole(count, size);
 }
 
-void TKidList::SaveToFile(const std::string& path) {
+std::vector<std::uint8_t> TKidList::Content() const {
   TMemoryStream content;
   content.WriteI32(Count());
   content.WriteI32(Current);
   for (const auto& kid : Players) kid->WriteTo(content);
-  KeepDamagedFile(path);
-  ReplaceFileContent(path, content.Data());
+  return content.Data();
 }
 
-void TKidList::KeepDamagedFile(const std::string& path) {
+bool TKidList::Changed() const { return Content() != Stored; }
+
+void TKidList::SaveToFile(const std::string& path) {
+  std::vector<std::uint8_t> content = Content();
+  KeepDamagedFile(path, true);
+  ReplaceFileContent(path, content);
+  Stored = std::move(content);
+}
+
+void TKidList::KeepDamagedFile(const std::string& path, bool beforeSave) {
   if (!KeepBeforeSave) return;
-  KeepBeforeSave = false;
-  if (!FileExists(path)) return;
+  if (!FileExists(path)) {
+    KeepBeforeSave = false;
+    return;
+  }
   try {
-    KeptCopy = KeepFileAside(path);
+    KeptCopy = KeepFileAside(path, beforeSave);
+    KeepBeforeSave = false;
   } catch (const Exception&) {
     // Only the bytes that could not be read are lost when the file is
-    // written over: the caller says that the file could not be kept.
+    // written over: the caller says that the file could not be kept. Until a
+    // save, the file stays in its place (it may yet be moved aside then).
     KeepFailed = true;
+    KeepBeforeSave = !beforeSave;
   }
 }
 

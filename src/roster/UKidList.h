@@ -33,19 +33,26 @@ class TKidList {
   // but cannot be read (the roster is then empty). A file that could not be
   // read, or was not exactly a header and its records, is kept under a new
   // name by KeepDamagedFile, or else by the next save before it writes over it.
+  // The roster as read is what Changed compares with. A journal that could
+  // not be finished is kept aside under KeptJournal.
   void LoadFromFile(const std::string& path);
   // Keeps the file the last load could not read or found damaged under a new
   // name (KeptCopy), once; nothing for a sound or missing file, or anything
-  // that is no regular file (a save never writes over it). When the file
-  // cannot be kept, KeepFailed is set and the next save writes over it all the
-  // same: every whole record it held is in the roster. Raises nothing.
-  void KeepDamagedFile(const std::string& path);
+  // that is no regular file (a save never writes over it). The file stays in
+  // its place: it is moved away, where nothing else keeps it, only beforeSave
+  // (a save is about to put a new file there). When the file cannot be kept,
+  // KeepFailed is set and the next save writes over it all the same: every
+  // whole record it held is in the roster. Raises nothing.
+  void KeepDamagedFile(const std::string& path, bool beforeSave = false);
   // Writes the header (count, Current) and one record per player. The new
   // content replaces the file whole or not at all (ReplaceFileContent: links,
   // permission bits and the old content on failure are kept); the platform's
   // file error naming path is raised on failure. A damaged file not kept yet
   // is kept first (KeepDamagedFile).
   void SaveToFile(const std::string& path);
+  // Whether the roster differs from what the file held when it was read or
+  // last saved (a missing file holds an empty roster).
+  bool Changed() const;
   // Highest score first; equal scores keep their order. Current follows the
   // player it designated.
   void SortByScore();
@@ -56,9 +63,18 @@ class TKidList {
   std::string KeptCopy;
   // Set when a damaged file could not be kept before it was written over.
   bool KeepFailed = false;
+  // Where the journal of an interrupted save was kept when it was not used
+  // (FinishInterruptedSave); empty otherwise.
+  std::string KeptJournal;
 
  private:
+  void ReadFile(const std::string& path);
+  // The file's bytes for the roster as it is now.
+  std::vector<std::uint8_t> Content() const;
+
   std::vector<std::unique_ptr<TKid>> Players;
+  // The bytes of the roster as last read or saved.
+  std::vector<std::uint8_t> Stored = Content();
   // Set by a load that could not read the file whole and sound.
   bool KeepBeforeSave = false;
 };

@@ -1,6 +1,8 @@
 // The music channels, the song list, the wait animation and the game window's
 // frame geometry, on the program's own windows.
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 #include <unistd.h>
 
 #include <array>
@@ -299,6 +301,37 @@ TEST_F(ProgramTest, RunningOutOfMemoryWhileAShowingIsBuiltIsReportedAndLeadsBack
   EXPECT_EQ(GameF->Scroller, nullptr) << "what was built is freed";
 }
 
+// Memory running out while the windows are made, at allocations of any size
+// from the pictures' down to the boxes' own: said as every other error is (or,
+// without memory even for the box, on the terminal), never an abort.
+TEST_F(ProgramTest, RunningOutOfMemoryWhileTheWindowsAreMadeIsSaidNotAnAbort) {
+  for (const std::size_t failFrom : {std::size_t{1} << 20, std::size_t{64} << 10, std::size_t{4} << 10,
+                                     std::size_t{512}}) {
+    SCOPED_TRACE(failFrom);
+    std::vector<std::string> boxes;
+    std::string escaped;
+    try {
+      Start([&](TApplication& app) {
+        app.OnMessageBox = [&](TMessageForm& box) {
+          boxes.push_back(box.Text());
+          Backend.PushKeyStrokeFirst(VK_RETURN, box.BackendWindow());
+        };
+        FailAllocationsFrom(failFrom);
+      });
+    } catch (const std::exception& error) {
+      FailAllocationsFrom(0);
+      escaped = typeid(error).name() + std::string(": ") + error.what();
+    }
+    FailAllocationsFrom(0);
+    EXPECT_EQ(escaped, "");
+    ASSERT_TRUE(Program);
+    if (!Program->Started()) {
+      EXPECT_TRUE(Application->Halted() || boxes == std::vector<std::string>{"Out of memory"}) << ::testing::PrintToString(boxes);
+    }
+    Program.reset();
+  }
+}
+
 TEST_F(ProgramTest, RunningOutOfMemoryEvenForTheErrorBoxSavesTheRosterAndEndsTheSession) {
   std::vector<std::string> boxes;
   Start([&](TApplication& app) {
@@ -362,6 +395,10 @@ TEST_F(ProgramTest, ADamagedRosterThatCannotBeKeptIsSaidBeforeTheNameEntryAndSav
   });
   Program->Run();
   MainF->SaveRosterNow();
+  const bool untouchedUnchanged = Folder.Read("KIDKB.DAT") == damaged;
+  // A change (ANI's right answer) is saved over it.
+  MainF->Roster->Items(0).Correct = 7;
+  MainF->SaveRosterNow();
   const std::vector<std::uint8_t> saved = Folder.Read("KIDKB.DAT");
   const bool backupMade = Folder.Exists("KIDKB.DAT.bak1");
 
@@ -374,5 +411,6 @@ TEST_F(ProgramTest, ADamagedRosterThatCannotBeKeptIsSaidBeforeTheNameEntryAndSav
                                             "Berkas lama tidak dapat disimpan sebagai cadangan."});
   EXPECT_TRUE(nameEntryAfterTheBox);
   EXPECT_FALSE(backupMade);
-  EXPECT_EQ(saved, e2e::RosterBytes({{"ANI", 12, 6, 1, 0x808000}}, 0)) << "saved all the same, every whole record";
+  EXPECT_TRUE(untouchedUnchanged) << "nothing changed: the file stays";
+  EXPECT_EQ(saved, e2e::RosterBytes({{"ANI", 12, 7, 1, 0x808000}}, 0)) << "saved all the same, every whole record";
 }

@@ -1,6 +1,7 @@
 // The command line: what each set of arguments asks for, and what the program
 // prints and returns for help, version and mistakes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -224,6 +225,47 @@ TEST_F(RecordActions, ReportIsWrittenFromThePlayFoldersRecordOrTheFilesNamed) {
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_EQ(missing.Err.rfind("numbrina: ", 0), 0u) << missing.Err;
   EXPECT_NE(missing.Err.find("nowhere.csv"), std::string::npos) << missing.Err;
+}
+
+// The page never replaces what it is made from, the scores, or anything
+// that is no plain file; a link is not written through.
+TEST_F(RecordActions, AReportIsNeverWrittenOverARecordTheScoresOrWhatIsNoFile) {
+  Write("KIDKB.DAT", "scores");
+  Write("elsewhere.txt", "elsewhere");
+  fs::create_symlink(Folder / "elsewhere.txt", Folder / "link.html");
+  fs::create_symlink(Folder / "elsewhere.txt", Folder / "LAPORAN.HTML");
+  fs::create_directory(Folder / "folder.html");
+  ASSERT_EQ(::mkfifo((Folder / "pipe.html").c_str(), 0644), 0);
+  const struct {
+    const char* args;
+    const char* untouched;  // a file that must keep its bytes
+  } cases[] = {
+      {"--report RIWAYAT.CSV", "RIWAYAT.CSV"},
+      {"--report ./KIDKB.DAT", "KIDKB.DAT"},
+      {"--report usb/../usb/KELAS.CSV usb/KELAS.CSV", "usb/KELAS.CSV"},
+      {"--report link.html", "elsewhere.txt"},
+      {"--open-report", "elsewhere.txt"},
+      {"--report folder.html", "KIDKB.DAT"},
+      {"--report pipe.html", "KIDKB.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string before = Read(c.untouched);
+    const TProgramRun run = RunProgram(c.args, Folder.string());
+    EXPECT_EQ(run.ExitCode, 1) << run.Out << run.Err;
+    EXPECT_EQ(run.Err.rfind("numbrina: Cannot create file ", 0), 0u) << run.Err;
+    EXPECT_EQ(Read(c.untouched), before);
+  }
+  EXPECT_TRUE(fs::is_symlink(Folder / "link.html"));
+  EXPECT_TRUE(fs::is_fifo(Folder / "pipe.html"));
+}
+
+TEST_F(RecordActions, ForgettingInANamedPipeIsRefusedWithoutWaiting) {
+  fs::remove(Folder / "RIWAYAT.CSV");
+  ASSERT_EQ(::mkfifo((Folder / "RIWAYAT.CSV").c_str(), 0644), 0);
+  const TProgramRun run = RunProgram("--forget Budi", Folder.string());
+  EXPECT_EQ(run.ExitCode, 1) << run.Err;
+  EXPECT_EQ(run.Err, "numbrina: Cannot open file RIWAYAT.CSV\n");
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ TEST(Hardening, ANamedPipeInPlaceOfAFileIsRefusedWithoutWaiting) {
       {"Kid.VKT", "type budi\nkey Enter\nkey Enter\nframes 2\nclose MainF\nstate\n", {"Cannot open file Kid.VKT"}},
       {"LOG.txt", "type budi\nkey Enter\nkey Enter\nframes 2\nkey Esc\nclose MainF\nstate\n",
        {"Cannot create file LOG.txt"}},
+      {"RIWAYAT.CSV",
+       "type budi\nkey Enter\nkey Enter\nkey Right 75\nkey Enter\nframes 191\nkey 2\nframes 1\nkey 1\nkey Enter\n"
+       "frames 1\nclose GameF\nframes 1\nclose MainF\nstate\n",
+       {"Cannot create file RIWAYAT.CSV"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

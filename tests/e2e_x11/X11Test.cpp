@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -394,5 +395,37 @@ TEST_F(RealDisplay, ASignalOrALostDisplaySavesTheRosterBeforeTheGameEnds) {
     }
     EXPECT_EQ(Folder.Read("KIDKB.DAT"),
               e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}, {"BUDI", 3, 3, 0, 0x0000FF}}, 1));
+  }
+}
+
+// The same at the name entry, before anyone has played: nothing has changed,
+// so nothing is written; no empty roster where there was none, no rewrite of
+// a sound one.
+TEST_F(RealDisplay, ASignalAtTheNameEntryWritesNothingNobodyChanged) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> roster;  // empty: none
+  } cases[] = {{"no roster", {}}, {"a roster", e2e::RosterBytes({{"ANI", 5, 5, 0, 0x808000}}, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder.Remove("KIDKB.DAT");
+    struct stat before {};
+    if (!c.roster.empty()) {
+      Folder.Write("KIDKB.DAT", c.roster);
+      ASSERT_EQ(stat(Folder.File("KIDKB.DAT").c_str(), &before), 0);
+    }
+    ASSERT_TRUE(StartGame({"NUMBRINA_SCALE=1"}));
+    TScreen screen(Display, Folder.File("screen.png").string());
+    ASSERT_TRUE(screen.WaitFor(Game, [&](const TPixelImage& s) {
+      return Near(s.At(LoginLeft + 150, LoginTop + 260), e2e::LogoColor);
+    })) << "no name entry on " << Folder.File("screen.png");
+    EXPECT_EQ(Game.SignalAndWait(SIGTERM), 0);
+    EXPECT_EQ(Folder.Exists("KIDKB.DAT"), !c.roster.empty());
+    if (!c.roster.empty()) {
+      struct stat after {};
+      ASSERT_EQ(stat(Folder.File("KIDKB.DAT").c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "not written again";
+      EXPECT_EQ(Folder.Read("KIDKB.DAT"), c.roster);
+    }
   }
 }

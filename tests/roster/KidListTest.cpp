@@ -380,19 +380,14 @@ TEST_F(RosterTest, ASaveKeepsALinkAPermissionModeAndOnlyItsOwnTemporaryFile) {
   std::ofstream(target) << "old";
   fs::permissions(target, fs::perms(0604));
   fs::create_symlink("real/scores.dat", File);
-  // Something of the user's under the old fixed name, a temporary file left
-  // by a killed save, and one a running save holds.
+  // Files of the user's under names like a temporary file's (which names the
+  // process that wrote it: OnlyTheTemporaryFilesOfEndedProcessesAreCleanedUp).
   std::ofstream(Dir / "real" / "scores.dat.tmp") << "mine";
-  std::ofstream(Dir / "real" / "scores.dat.tmp-Ab12Cd") << "stale";
-  const fs::path held = Dir / "real" / "scores.dat.tmp-Zz99Zz";
-  std::ofstream(held) << "held";
-  const int holder = ::open(held.c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::ofstream(Dir / "real" / "scores.dat.tmp-Ab12Cd") << "mine too";
 
   TKidList roster;
   AddPlayer(roster, "ANI", 3);
   roster.SaveToFile(File);
-  ::close(holder);
 
   EXPECT_TRUE(fs::is_symlink(File));
   EXPECT_EQ(ReadFile().size(), 44u);
@@ -400,7 +395,7 @@ TEST_F(RosterTest, ASaveKeepsALinkAPermissionModeAndOnlyItsOwnTemporaryFile) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(Dir / "real")) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"scores.dat", "scores.dat.tmp", "scores.dat.tmp-Zz99Zz"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"scores.dat", "scores.dat.tmp", "scores.dat.tmp-Ab12Cd"}));
 }
 
 TEST_F(RosterTest, PermissionsDecideBetweenRefusingWritingInPlaceAndKeepingByLink) {
@@ -522,7 +517,7 @@ TEST_F(RosterTest, ASaveKilledWhileWritingIntoTheFileIsFinishedByTheNextLoad) {
     left.resize(std::max(old.size(), c.written));
     std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(c.written), left.begin());
     WriteFile(left);
-    ASSERT_TRUE(WriteSaveJournal(File, fresh));
+    ASSERT_TRUE(WriteSaveJournal(File, old, fresh));
     TKidList roster;
     roster.LoadFromFile(File);
     EXPECT_EQ(Names(roster), (std::vector<std::string>{"EKO", "DIA", "RINA"}));
@@ -537,11 +532,11 @@ TEST_F(RosterTest, AJournalIsKeptOnlyForItsFileAndOnlyUntilTheNextSave) {
   const Bytes old = Join({Header(1, 0), Record(4, "BUDI")});
   const Bytes other = Join({Header(1, 0), Record(3, "ANI")});
   WriteFile(old);
-  ASSERT_TRUE(WriteSaveJournal((Dir / "OTHER.DAT").string(), other));
+  ASSERT_TRUE(WriteSaveJournal((Dir / "OTHER.DAT").string(), old, other));
   TKidList roster;
   roster.LoadFromFile(File);
   EXPECT_EQ(Names(roster), std::vector<std::string>{"BUDI"}) << "another file's journal";
-  ASSERT_TRUE(WriteSaveJournal(File, other));
+  ASSERT_TRUE(WriteSaveJournal(File, old, other));
   roster.SaveToFile(File);
   EXPECT_FALSE(ReadSaveJournal(File).has_value()) << "older than what was just saved";
   TKidList reloaded;
@@ -614,4 +609,113 @@ TEST_F(RosterTest, WhereNoSecondNameCanBeMadeTheCopyAppearsWholeOrNotAtAll) {
       << "the save removes what the killed copy left";
   std::ifstream in(File + ".bak1", std::ios::binary);
   EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
+// A journal is finished only over what its save saw: never over what another
+// user's saves wrote since, and never with content that fails its check.
+TEST_F(RosterTest, AStaleOrDamagedJournalIsKeptAsideAndTheRosterStays) {
+  const Bytes old = Join({Header(1, 0), Record(4, "BUDI")});
+  const Bytes fresh = Join({Header(2, 1), Record(4, "BUDI"), Record(3, "ANI")});
+  const Bytes since = Join({Header(2, 0), Record(4, "BUDI"), Record(3, "EKO")});
+  const struct {
+    const char* name;
+    Bytes file;         // what the roster holds at the next start
+    std::size_t flip;   // a byte of the journal changed afterwards (0: none)
+    Bytes after;        // what it holds after that start
+    bool kept;          // the journal kept aside and said
+  } cases[] = {
+      {"saved by someone else since", since, 0, since, true},
+      {"the journal's new content damaged", old, 1, old, true},
+      {"the journal's old content damaged", old, 2, old, true},
+      {"as the save saw it", old, 0, fresh, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(fs::path(Cache) / "numbrina");
+    WriteFile(c.file);
+    ASSERT_TRUE(WriteSaveJournal(File, old, fresh));
+    if (c.flip) {
+      for (const auto& e : fs::directory_iterator(fs::path(Cache) / "numbrina")) {
+        std::fstream journal(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        // The last byte belongs to the new content, the one before both
+        // contents to the old one.
+        journal.seekp(c.flip == 1 ? -1 : -static_cast<std::streamoff>(fresh.size() + 1), std::ios::end);
+        journal.put('\x7F');
+      }
+    }
+    TKidList roster;
+    roster.LoadFromFile(File);
+    EXPECT_EQ(ReadFile(), c.after);
+    EXPECT_EQ(roster.KeptJournal.empty(), !c.kept);
+    EXPECT_EQ(Journals(), c.kept ? 1u : 0u) << "kept aside, or gone when used";
+    EXPECT_FALSE(ReadSaveJournal(File).has_value());
+    TKidList next;
+    next.LoadFromFile(File);
+    EXPECT_TRUE(next.KeptJournal.empty()) << "said once";
+    EXPECT_EQ(ReadFile(), c.after);
+  }
+}
+
+TEST_F(RosterTest, TheRosterChangesOnlyByWhatThePlayersDo) {
+  const struct {
+    const char* name;
+    Bytes file;  // empty: no file
+  } cases[] = {
+      {"no file", {}},
+      {"a sound file", Join({Header(1, 0), Record(4, "BUDI")})},
+      {"a damaged file", Join({Header(-1, 0), Record(4, "BUDI")})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(File);
+    if (!c.file.empty()) WriteFile(c.file);
+    TKidList roster;
+    roster.LoadFromFile(File);
+    EXPECT_FALSE(roster.Changed()) << "as read";
+    roster.SelectPlayer("BUDI");
+    roster.SelectPlayer("ANI");
+    EXPECT_TRUE(roster.Changed());
+    roster.SaveToFile(File);
+    EXPECT_FALSE(roster.Changed()) << "as saved";
+  }
+}
+
+// A damaged file that stays in its place (the game ended at the name entry)
+// is not kept again at the next start.
+TEST_F(RosterTest, TheSameDamagedContentIsKeptAsideOnce) {
+  const Bytes damaged = Join({Header(-1, 0), Record(4, "BUDI")});
+  WriteFile(damaged);
+  for (int start = 0; start < 3; ++start) {
+    TKidList roster;
+    roster.LoadFromFile(File);
+    roster.KeepDamagedFile(File);
+    EXPECT_EQ(roster.KeptCopy, File + ".bak1");
+  }
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"KIDKB.DAT", "KIDKB.DAT.bak1"}));
+}
+
+// Temporary files of saves are removed only when the process that wrote them
+// has ended: another game's save in progress is never touched.
+TEST_F(RosterTest, OnlyTheTemporaryFilesOfEndedProcessesAreCleanedUp) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const struct {
+    const char* name;
+    pid_t writer;
+    bool left;
+  } cases[] = {
+      {"a running process", ::getppid(), true},
+      {"an ended process", ended, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path temporary = Dir / ("KIDKB.DAT.tmp-" + std::to_string(c.writer) + "-a1B2c3");
+    std::ofstream(temporary) << "half a save";
+    TKidList roster;
+    roster.SelectPlayer("ANI");
+    roster.SaveToFile(File);
+    EXPECT_EQ(fs::exists(temporary), c.left);
+    fs::remove(temporary);
+  }
 }

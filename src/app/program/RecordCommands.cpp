@@ -27,7 +27,7 @@ void WriteReport(const TCommandLine& commandLine, std::ostream& out) {
   TReportOptions options;
   options.RecordPlace = records.empty() ? RecordPlaceText() : "";
   for (const std::string& file : records) options.RecordPlace += (options.RecordPlace.empty() ? "" : ", ") + file;
-  WriteTextFile(page, ReportOfRecords(records, options));
+  WriteReportFile(page, ReportOfRecords(records, options), records);
   out << "numbrina: report written to " << page << '\n';
 }
 
@@ -35,7 +35,7 @@ void OpenReport(std::ostream& out) {
   EnterPlayFolder();
   TReportOptions options;
   options.RecordPlace = RecordPlaceText();
-  WriteTextFile(kReportFileName, ReportOfRecords({}, options));
+  WriteReportFile(kReportFileName, ReportOfRecords({}, options), {});
   const std::string page = Absolute(kReportFileName);
   const HINSTANCE result = ShellExecute(nullptr, "open", Utf8ToWin1252(page).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   if (result <= 32) throw Exception(ShellExecuteErrorText(result) + " (" + page + ")");

@@ -1,14 +1,16 @@
 #include "FileSave.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "Classes.h"
 #include "FileCommit.h"
 #include "SaveJournal.h"
 #include "SysUtils.h"
@@ -19,8 +21,8 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 constexpr int kMaxKeptCopies = 9999;
-// mkstemp's pattern: the name of a temporary file is the file's name, this
-// mark and six random characters.
+// The name of a temporary file: the file's name, this mark, the id of the
+// process writing it, '-' and mkstemp's six random characters.
 constexpr const char* kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryRandomChars = 6;
 
@@ -92,21 +94,72 @@ mode_t ModeForNewFile() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// A new temporary file beside target (see kTemporaryMark), opened; its name
+// goes to temporary. -1 (errno set) when it cannot be made.
+int MakeTemporary(const std::string& target, std::string& temporary) {
+  temporary = target + kTemporaryMark + std::to_string(::getpid()) + '-' + std::string(kTemporaryRandomChars, 'X');
+  return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// The process that wrote a temporary file of target's, from its name; 0 when
+// the name is no such temporary file's.
+pid_t WriterOfTemporary(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + kTemporaryRandomChars + 1 || name.compare(0, prefix.size(), prefix) != 0)
+    return 0;
+  const std::size_t dash = name.size() - kTemporaryRandomChars - 1;
+  if (name[dash] != '-') return 0;
+  long pid = 0;
+  for (std::size_t i = prefix.size(); i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 99999999) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return static_cast<pid_t>(pid);
+}
+
+// Whether the process may still be writing: another process that exists (or
+// that this one may not ask about). This process makes one save at a time.
+bool MayStillWrite(pid_t pid) {
+  if (pid == ::getpid()) return false;
+  return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 // Removes temporary files that saves of this file left when they were killed:
-// names of the temporary pattern, regular files of this user, that no running
-// save holds locked.
+// names of the temporary pattern, regular files of this user, written by a
+// process that has ended. A temporary file of a process that still runs is
+// never touched: it may be a save in progress.
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string prefix = fs::path(target).filename().string() + kTemporaryMark;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(FolderOf(target), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() != prefix.size() + kTemporaryRandomChars || name.compare(0, prefix.size(), prefix) != 0)
-      continue;
-    TDescriptor fd(::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const pid_t writer = WriterOfTemporary(entry.path().filename().string(), prefix);
+    if (writer <= 0 || MayStillWrite(writer)) continue;
     struct stat st {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+    if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    ::unlink(entry.path().c_str());
   }
+}
+
+// The whole content of an open regular file of at most kMaxWholeFileSize
+// bytes; nothing when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadAll(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxWholeFileSize) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+// Moves the journal of target aside; the name it was kept under (the
+// journal's own when it could not be moved: it is then said again).
+std::string KeepJournalAside(const std::string& target) {
+  std::string kept = KeepSaveJournalAside(target);
+  return kept.empty() ? "(" + target + ")" : kept;
 }
 
 // Writes into the file itself. Room for the whole content is reserved first,
@@ -123,7 +176,10 @@ bool WriteInPlace(int fd, const std::vector<std::uint8_t>& bytes) {
 // journal, and for a file of several names (a kept copy would change too).
 bool SaveInPlace(const std::string& target, int fd, const struct stat& st, mode_t mode,
                  const std::vector<std::uint8_t>& bytes) {
-  if (st.st_nlink > 1 || !WriteSaveJournal(target, bytes)) return false;
+  if (st.st_nlink > 1) return false;
+  const TDescriptor reader(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const auto oldBytes = ReadAll(reader.Get());
+  if (!oldBytes || !WriteSaveJournal(target, *oldBytes, bytes)) return false;
   if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
   return WriteInPlace(fd, bytes);
 }
@@ -132,14 +188,12 @@ bool SaveInPlace(const std::string& target, int fd, const struct stat& st, mode_
 // target. Sets folderRefused when the folder does not take the new file.
 bool WriteThroughTemporary(const std::string& target, mode_t mode, const std::vector<std::uint8_t>& bytes,
                            bool& folderRefused) {
-  std::string temporary = target + kTemporaryMark + std::string(kTemporaryRandomChars, 'X');
-  TDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  std::string temporary;
+  TDescriptor fd(MakeTemporary(target, temporary));
   if (!fd.Valid()) {
     folderRefused = errno == EACCES || errno == EPERM;
     return false;
   }
-  // Held until the rename, so that no other save takes it for a stale one.
-  ::flock(fd.Get(), LOCK_EX);
   // A file system without permission bits refuses to change them; the content
   // is what must be saved.
   ::fchmod(fd.Get(), mode);
@@ -179,10 +233,9 @@ bool NameTaken(const std::string& name) {
 // the copy leaves no cut copy under that name (the next save removes the
 // temporary file).
 TKeepResult KeepByCopy(int source, mode_t mode, const std::string& target, const std::string& name) {
-  std::string temporary = target + kTemporaryMark + std::string(kTemporaryRandomChars, 'X');
-  TDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
+  std::string temporary;
+  TDescriptor copy(MakeTemporary(target, temporary));
   if (!copy.Valid()) return TKeepResult::Failed;
-  ::flock(copy.Get(), LOCK_EX);
   ::fchmod(copy.Get(), mode);
   TKeepResult result = TKeepResult::Failed;
   if (!CopyFile(source, copy.Get()) || !copy.Close()) {
@@ -200,11 +253,25 @@ TKeepResult KeepByCopy(int source, mode_t mode, const std::string& target, const
 // puts a new file in place of the old name. Where the file system has no
 // second names, a readable file is copied and an unreadable one moved to the
 // new name (never over an existing one).
-TKeepResult KeepUnderName(const std::string& target, int source, mode_t mode, const std::string& name) {
+TKeepResult KeepUnderName(const std::string& target, int source, mode_t mode, const std::string& name, bool mayMove) {
   if (::link(target.c_str(), name.c_str()) == 0) return TKeepResult::Kept;
   if (errno == EEXIST || NameTaken(name)) return TKeepResult::NameTaken;
   if (source >= 0) return KeepByCopy(source, mode, target, name);
+  if (!mayMove) return TKeepResult::Failed;
   return ::rename(target.c_str(), name.c_str()) == 0 ? TKeepResult::Kept : TKeepResult::Failed;
+}
+
+// Whether a kept copy holds the file's content already: the same file under a
+// second name, or the same bytes.
+bool HoldsSameContent(int source, const struct stat& st, const std::string& copy) {
+  struct stat kept {};
+  if (::lstat(copy.c_str(), &kept) != 0 || !S_ISREG(kept.st_mode)) return false;
+  if (kept.st_dev == st.st_dev && kept.st_ino == st.st_ino) return true;
+  if (source < 0 || kept.st_size != st.st_size) return false;
+  const TDescriptor copyFd(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const auto a = ReadAll(source);
+  const auto b = ReadAll(copyFd.Get());
+  return a && b && *a == *b;
 }
 
 }  // namespace
@@ -231,24 +298,32 @@ void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint
   CommitFile(fileName);
 }
 
-void FinishInterruptedSave(const std::string& fileName) {
+std::string FinishInterruptedSave(const std::string& fileName) {
   const std::string target = FollowLinks(fileName);
-  if (target.empty()) return;
-  const auto content = ReadSaveJournal(target);
-  if (!content) return;
+  if (target.empty() || !HasSaveJournal(target)) return {};
+  const auto journal = ReadSaveJournal(target);
+  if (!journal) return KeepJournalAside(target);
+  TDescriptor fd(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    // The file has gone or been replaced by something else since.
+  if (!fd.Valid() && errno != ENOENT) throw EFOpenError(fileName);
+  // The file has gone, or has been replaced by something else since.
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return KeepJournalAside(target);
+  const auto content = ReadAll(fd.Get());
+  if (!content) throw EFOpenError(fileName);
+  if (*content == journal->New) {
     RemoveSaveJournal(target);
-    return;
+    return {};
   }
-  TDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.Valid() || !WriteInPlace(fd.Get(), *content) || !fd.Close()) throw EFOpenError(fileName);
+  // Only over what the interrupted save saw (or what it left half-way): the
+  // file may have been saved since, and the journal is then older than it.
+  if (!IsOldNewOrMix(*content, journal->Old, journal->New)) return KeepJournalAside(target);
+  if (!WriteInPlace(fd.Get(), journal->New) || !fd.Close()) throw EFOpenError(fileName);
   RemoveSaveJournal(target);
   CommitFile(fileName);
+  return {};
 }
 
-std::string KeepFileAside(const std::string& fileName) {
+std::string KeepFileAside(const std::string& fileName, bool mayMove) {
   const std::string target = FollowLinks(fileName);
   if (target.empty()) throw EFCreateError(fileName);
   struct stat st {};
@@ -257,8 +332,12 @@ std::string KeepFileAside(const std::string& fileName) {
   TDescriptor source(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   for (int number = 1; number <= kMaxKeptCopies; ++number) {
     const std::string name = target + ".bak" + std::to_string(number);
-    const TKeepResult result = KeepUnderName(target, source.Get(), static_cast<mode_t>(st.st_mode & 0777), name);
-    if (result == TKeepResult::NameTaken) continue;
+    const TKeepResult result =
+        KeepUnderName(target, source.Get(), static_cast<mode_t>(st.st_mode & 0777), name, mayMove);
+    if (result == TKeepResult::NameTaken) {
+      if (HoldsSameContent(source.Get(), st, name)) return name;
+      continue;
+    }
     if (result == TKeepResult::Failed || !SyncFolder(FolderOf(target))) throw EFCreateError(name);
     CommitFile(name);
     return name;

@@ -14,11 +14,13 @@
 //   is flushed to the disk and renamed over the file; the folder is flushed
 //   too before the call returns. Only that temporary file is ever removed on
 //   failure; temporary files left by earlier saves that were killed are
-//   cleaned up first;
+//   cleaned up first (only those of processes that have ended: another
+//   program's save in progress is never touched);
 // - a folder that cannot take a new file, beside a file that may be written,
 //   gets the bytes written into the file itself (room for them is reserved
 //   first, so a full disk leaves the old content). The bytes are first kept
 //   whole in the file's journal in the user's cache folder (SaveJournal.h),
+//   with the content they replace,
 //   from which FinishInterruptedSave completes a save killed half-way; where
 //   no journal can be written, or the file has other names, the save is
 //   refused. A journal left for the file is removed by every save.
@@ -31,17 +33,25 @@ void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint
 // Completes a save into the file itself that was interrupted (a kill, a
 // power cut): the content its journal kept is written into the file (the one
 // a link leads to) and the journal removed. Nothing when no save was
-// interrupted. Raises EFOpenError naming fileName when the content cannot be
-// written (the journal stays for the next time).
-void FinishInterruptedSave(const std::string& fileName);
+// interrupted. Only a sound journal is used, and only while the file holds
+// what the interrupted save saw or what it left half-way; otherwise (the file
+// saved again since, gone, or the journal damaged) the file stays as it is,
+// and the journal is moved aside under a new name, which is returned (empty
+// when there was nothing to keep). Raises EFOpenError naming fileName when the
+// file cannot be read or the content cannot be written (the journal stays for
+// the next time).
+std::string FinishInterruptedSave(const std::string& fileName);
 
 // Keeps the file (the one a link leads to) beside itself under a new name,
 // fileName + ".bak" + a number, never replacing an earlier kept file; the
-// file itself stays. Returns the name kept under; empty when fileName is no
-// regular file (a save never replaces it: nothing to keep). The file gets a
-// second name (a hard link: nothing copied, as ReplaceFileContent puts a new
-// file in its place); where the file system has none, a readable file is
-// copied under a temporary name renamed when complete, and an unreadable one
-// is moved to the new name. Raises EFCreateError naming the new name when the
-// file cannot be kept. The kept copy is committed (FileCommit.h).
-std::string KeepFileAside(const std::string& fileName);
+// file itself stays. A kept file of the same content already (the same file,
+// or the same bytes) is not kept again: its name is returned. Returns the name
+// kept under; empty when fileName is no regular file (a save never replaces
+// it: nothing to keep). The file gets a second name (a hard link: nothing
+// copied, as ReplaceFileContent puts a new file in its place); where the file
+// system has none, a readable file is copied under a temporary name renamed
+// when complete, and an unreadable one is moved to the new name when mayMove
+// is set (just before a save puts a new file in its place), refused
+// otherwise. Raises EFCreateError naming the new name when the file cannot be
+// kept. The kept copy is committed (FileCommit.h).
+std::string KeepFileAside(const std::string& fileName, bool mayMove = true);

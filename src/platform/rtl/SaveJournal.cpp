@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,9 +15,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[4] = {'N', 'B', 'S', 'J'};
+constexpr char kMagic[4] = {'N', 'B', 'S', 'K'};
 constexpr std::uint32_t kMaxPathLength = 4096;
-constexpr std::size_t kFixedSize = sizeof kMagic + 4 + 8;
+constexpr std::size_t kFixedSize = sizeof kMagic + 4 + 8 + 8 + 8;
+constexpr int kMaxKeptJournals = 999;
+
+std::uint64_t Fnv1a(std::uint64_t hash, const std::uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+  return hash;
+}
+
+// The check of a journal: the hash of its lengths, its path and its contents.
+std::uint64_t CheckOf(const std::string& path, const std::vector<std::uint8_t>& oldBytes,
+                      const std::vector<std::uint8_t>& newBytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint64_t length : {static_cast<std::uint64_t>(path.size()), static_cast<std::uint64_t>(oldBytes.size()),
+                                     static_cast<std::uint64_t>(newBytes.size())}) {
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(length >> (8 * i));
+    hash = Fnv1a(hash, bytes, sizeof bytes);
+  }
+  hash = Fnv1a(hash, reinterpret_cast<const std::uint8_t*>(path.data()), path.size());
+  hash = Fnv1a(hash, oldBytes.data(), oldBytes.size());
+  return Fnv1a(hash, newBytes.data(), newBytes.size());
+}
 
 // $XDG_CACHE_HOME/numbrina, or $HOME/.cache/numbrina; empty without either.
 fs::path JournalFolder() {
@@ -89,7 +111,8 @@ std::optional<std::vector<std::uint8_t>> ReadSmallFile(const fs::path& path, std
 
 }  // namespace
 
-bool WriteSaveJournal(const std::string& target, const std::vector<std::uint8_t>& bytes) {
+bool WriteSaveJournal(const std::string& target, const std::vector<std::uint8_t>& oldBytes,
+                      const std::vector<std::uint8_t>& bytes) {
   const std::string absolute = AbsolutePath(target);
   const fs::path journal = JournalOf(absolute);
   if (journal.empty() || absolute.size() > kMaxPathLength) return false;
@@ -99,8 +122,11 @@ bool WriteSaveJournal(const std::string& target, const std::vector<std::uint8_t>
 
   std::vector<std::uint8_t> record(kMagic, kMagic + sizeof kMagic);
   PutLittleEndian(record, absolute.size(), 4);
-  record.insert(record.end(), absolute.begin(), absolute.end());
+  PutLittleEndian(record, oldBytes.size(), 8);
   PutLittleEndian(record, bytes.size(), 8);
+  PutLittleEndian(record, CheckOf(absolute, oldBytes, bytes), 8);
+  record.insert(record.end(), absolute.begin(), absolute.end());
+  record.insert(record.end(), oldBytes.begin(), oldBytes.end());
   record.insert(record.end(), bytes.begin(), bytes.end());
 
   std::string temporary = journal.string() + ".tmp-XXXXXX";
@@ -118,21 +144,59 @@ bool WriteSaveJournal(const std::string& target, const std::vector<std::uint8_t>
   return synced;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadSaveJournal(const std::string& target) {
+bool HasSaveJournal(const std::string& target) {
+  const fs::path journal = JournalOf(AbsolutePath(target));
+  struct stat st {};
+  return !journal.empty() && ::lstat(journal.c_str(), &st) == 0;
+}
+
+std::optional<TSaveJournal> ReadSaveJournal(const std::string& target) {
   const std::string absolute = AbsolutePath(target);
   const fs::path journal = JournalOf(absolute);
   if (journal.empty()) return std::nullopt;
-  const auto record = ReadSmallFile(journal, kFixedSize + kMaxPathLength + kMaxWholeFileSize);
+  const auto record = ReadSmallFile(journal, kFixedSize + kMaxPathLength + 2 * kMaxWholeFileSize);
   if (!record || record->size() < kFixedSize || !std::equal(kMagic, kMagic + sizeof kMagic, record->begin()))
     return std::nullopt;
-  const std::size_t pathLength = GetLittleEndian(*record, sizeof kMagic, 4);
-  if (pathLength != absolute.size() || record->size() < kFixedSize + pathLength) return std::nullopt;
-  const auto path = record->begin() + sizeof kMagic + 4;
-  if (!std::equal(path, path + static_cast<std::ptrdiff_t>(pathLength), absolute.begin())) return std::nullopt;
-  const std::size_t contentAt = sizeof kMagic + 4 + pathLength + 8;
-  const std::uint64_t contentLength = GetLittleEndian(*record, contentAt - 8, 8);
-  if (record->size() - contentAt != contentLength) return std::nullopt;
-  return std::vector<std::uint8_t>(record->begin() + static_cast<std::ptrdiff_t>(contentAt), record->end());
+  const std::uint64_t pathLength = GetLittleEndian(*record, 4, 4);
+  const std::uint64_t oldLength = GetLittleEndian(*record, 8, 8);
+  const std::uint64_t newLength = GetLittleEndian(*record, 16, 8);
+  const std::uint64_t check = GetLittleEndian(*record, 24, 8);
+  const std::uint64_t rest = record->size() - kFixedSize;
+  if (pathLength != absolute.size() || oldLength > rest || newLength > rest ||
+      pathLength + oldLength + newLength != rest)
+    return std::nullopt;
+  const auto path = record->begin() + kFixedSize;
+  const auto oldAt = path + static_cast<std::ptrdiff_t>(pathLength);
+  const auto newAt = oldAt + static_cast<std::ptrdiff_t>(oldLength);
+  if (!std::equal(path, oldAt, absolute.begin())) return std::nullopt;
+  TSaveJournal content{std::vector<std::uint8_t>(oldAt, newAt), std::vector<std::uint8_t>(newAt, record->end())};
+  if (CheckOf(absolute, content.Old, content.New) != check) return std::nullopt;
+  return content;
+}
+
+std::string KeepSaveJournalAside(const std::string& target) {
+  const fs::path journal = JournalOf(AbsolutePath(target));
+  if (journal.empty()) return {};
+  for (int number = 1; number <= kMaxKeptJournals; ++number) {
+    const std::string name = journal.string() + ".bak" + std::to_string(number);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    return ::rename(journal.c_str(), name.c_str()) == 0 ? name : std::string();
+  }
+  return {};
+}
+
+bool IsOldNewOrMix(const std::vector<std::uint8_t>& content, const std::vector<std::uint8_t>& oldBytes,
+                   const std::vector<std::uint8_t>& newBytes) {
+  const std::size_t size = content.size();
+  const std::size_t longer = std::max(oldBytes.size(), newBytes.size());
+  if (size != oldBytes.size() && size != newBytes.size() && size != longer) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const bool asNew = i < newBytes.size() && content[i] == newBytes[i];
+    const bool asOld = i < oldBytes.size() ? content[i] == oldBytes[i] : content[i] == 0;
+    if (!asNew && !asOld) return false;
+  }
+  return true;
 }
 
 void RemoveSaveJournal(const std::string& target) {
