@@ -1,9 +1,11 @@
 #include "UReportCharts.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "UHtml.h"
 #include "UReportText.h"
+#include "UTimeStamp.h"
 
 namespace {
 
@@ -79,15 +81,69 @@ void AppendAxes(std::string& out, std::uint32_t top, std::uint32_t step, std::in
     Text(out, kLeft + kPlotWidth + 4, kTop + kPlotHeight - percent * kPlotHeight / 100 + 4, "start",
          std::to_string(percent) + "%");
   const int slot = kPlotWidth / kChartDays;
+  std::int32_t labelled = INT32_MIN;
   for (int i = 0; i < kChartDays; i += 5) {
     const std::int32_t day = today - (kChartDays - 1) + i;
-    Text(out, kLeft + i * slot + slot / 2, kHeight - kBottom + 14, "middle", DayOfMonthText(day));
+    Text(out, kLeft + i * slot + slot / 2, kHeight - kBottom + 14, "middle", AxisDayText(day, labelled));
+    labelled = day;
   }
   Text(out, kLeft + kPlotWidth - slot / 2, kHeight - 2, "end", DayText(today));
   out += "</g>";
 }
 
 }  // namespace
+
+std::string AxisDayText(std::int32_t day, std::int32_t before) {
+  return before == INT32_MIN || CivilFromDays(before).Month != CivilFromDays(day).Month ? DayMonthText(day)
+                                                                                        : DayOfMonthText(day);
+}
+
+void AppendWeeklyChart(std::string& out, const std::vector<TWeekTally>& weeks) {
+  constexpr int kWeekHeight = 150, kWeekBottom = 24;
+  constexpr int kWeekPlot = kWeekHeight - kTop - kWeekBottom;
+  std::uint32_t most = 1;
+  for (const TWeekTally& week : weeks) most = std::max(most, week.Known);
+  const std::uint32_t step = AxisStep(most);
+  const std::uint32_t top = (most + step - 1) / step * step;
+  out += "<svg class=\"chart week\" viewBox=\"0 0 640 150\" role=\"img\" "
+         "aria-label=\"Fakta bisa dan lancar di akhir tiap minggu\"><g stroke=\"#bbb\">";
+  for (std::uint32_t value = 0; value <= top; value += step) {
+    const std::int64_t y = kTop + kWeekPlot - static_cast<std::int64_t>(value) * kWeekPlot / top;
+    out += "<line x1=\"40\" x2=\"596\"";
+    Attr(out, "y1", y);
+    Attr(out, "y2", y);
+    out += "/>";
+  }
+  out += "</g><g font-size=\"11\" fill=\"#222\">";
+  for (std::uint32_t value = 0; value <= top; value += step)
+    Text(out, kLeft - 4, kTop + kWeekPlot - static_cast<std::int64_t>(value) * kWeekPlot / top + 4, "end",
+         std::to_string(value));
+  const int slot = kPlotWidth / kWeeksShown;
+  std::int32_t labelled = INT32_MIN;
+  for (std::size_t i = 0; i < weeks.size(); ++i) {
+    Text(out, kLeft + static_cast<std::int64_t>(i) * slot + slot / 2, kWeekHeight - kWeekBottom + 15, "middle",
+         AxisDayText(weeks[i].FirstDay, labelled));
+    labelled = weeks[i].FirstDay;
+  }
+  out += "</g>";
+  for (std::size_t i = 0; i < weeks.size(); ++i) {
+    const TWeekTally& week = weeks[i];
+    const std::int64_t x = kLeft + static_cast<std::int64_t>(i) * slot + slot / 4;
+    const std::int64_t known = static_cast<std::int64_t>(week.Known) * kWeekPlot / top;
+    const std::int64_t fluent = static_cast<std::int64_t>(week.Fluent) * kWeekPlot / top;
+    out += "<g><title>";
+    AppendEscaped(out, "Minggu " + DayText(week.FirstDay) + ": " + std::to_string(week.Known) + " fakta bisa, " +
+                           std::to_string(week.Fluent) + " lancar");
+    out += "</title>";
+    if (known > fluent) {
+      Rect(out, x, kTop + kWeekPlot - known, slot / 2, known - fluent, kWrongColour);
+      out.insert(out.size() - 2, " stroke=\"#000\"");
+    }
+    Rect(out, x, kTop + kWeekPlot - fluent, slot / 2, fluent, kRightColour);
+    out += "</g>";
+  }
+  out += "</svg>";
+}
 
 std::uint32_t MostRightPerDay(const std::map<std::int32_t, TDayTally>& days, std::int32_t today) {
   std::uint32_t most = 0;

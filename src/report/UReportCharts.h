@@ -7,6 +7,7 @@
 #include <string>
 
 #include "UReportData.h"
+#include "UReportWeeks.h"
 
 inline constexpr std::int32_t kChartDays = 30;
 
@@ -18,5 +19,12 @@ void AppendDailyChart(std::string& out, const std::map<std::int32_t, TDayTally>&
 // a day of the period).
 void AppendRightSparkline(std::string& out, const std::map<std::int32_t, TDayTally>& days, std::int32_t today,
                           std::uint32_t mostRight);
+// A day under a chart's axis: "16", or "16 Des" when the month differs from
+// that of the day labelled before (INT32_MIN: none).
+std::string AxisDayText(std::int32_t day, std::int32_t before);
 // The most right answers of one child on one day of the 30 days up to today.
 std::uint32_t MostRightPerDay(const std::map<std::int32_t, TDayTally>& days, std::int32_t today);
+
+// Facts known (light, outlined) and, within them, fluent (solid) at the end
+// of each week; under each bar its Monday, the month named where it turns.
+void AppendWeeklyChart(std::string& out, const std::vector<TWeekTally>& weeks);

@@ -6,9 +6,15 @@
 #include "SysUtils.h"
 #include "UTimeStamp.h"
 
-namespace {
+TPeriod PeriodBetween(const std::string& from, const std::string& to) {
+  TPeriod period;
+  std::int32_t day = 0;
+  if (ParseDay(from, day)) period.First = day;
+  if (ParseDay(to, day)) period.Last = day;
+  return period;
+}
 
-std::uint32_t Median(std::vector<std::uint32_t>& values) {
+std::uint32_t MedianOf(std::vector<std::uint32_t>& values) {
   if (values.empty()) return 0;
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
@@ -19,6 +25,8 @@ std::uint32_t Median(std::vector<std::uint32_t>& values) {
   }
   return median;
 }
+
+namespace {
 
 int RangeIndex(std::int32_t range) {
   for (std::size_t i = 0; i < kRanges.size(); ++i)
@@ -42,6 +50,7 @@ struct TGathering {
   std::int64_t LatestUtc = INT64_MIN;
   std::vector<std::uint32_t> Times;
   std::array<std::vector<std::uint32_t>, kRanges.size()> RangeTimes;
+  std::array<std::array<std::vector<std::uint32_t>, kGridSize * kGridSize>, 2> FactTimes;
   std::unordered_map<std::uint64_t, TMissedFact> Missed;
   std::map<std::int32_t, TDayTally>::iterator LastDay = Report.Days.end();  // of the last answer
 
@@ -57,6 +66,7 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
   }
   ++r.Answers;
   r.Right += answer.Right;
+  r.FrameTimed += !answer.TimedFromReady;
   r.LastDay = std::max(r.LastDay, stamp.LocalDay);
   Times.push_back(answer.Milliseconds);
   if (LastDay == r.Days.end() || LastDay->first != stamp.LocalDay) LastDay = r.Days.try_emplace(stamp.LocalDay).first;
@@ -68,8 +78,13 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
     r.Ranges[range].Right += answer.Right;
     RangeTimes[range].push_back(answer.Milliseconds);
   }
-  if (const int cell = GridCell(answer); cell >= 0)
+  const int cell = GridCell(answer);
+  if (cell >= 0) {
     r.Grids[answer.IsDivision][cell].Add({stamp.UtcSeconds, answer.Right, answer.Milliseconds});
+    FactTimes[answer.IsDivision][cell].push_back(answer.Milliseconds);
+  }
+  r.Timeline.push_back({stamp.UtcSeconds, stamp.LocalDay, answer.Milliseconds, static_cast<std::int16_t>(cell),
+                        answer.IsDivision, answer.Right});
   if (!answer.Right) {
     const std::uint64_t key = (static_cast<std::uint64_t>(answer.IsDivision) << 63) |
                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(answer.First)) << 31) |
@@ -85,8 +100,13 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
 }
 
 TChildReport TGathering::Finish() {
-  Report.MedianMilliseconds = Median(Times);
-  for (std::size_t i = 0; i < kRanges.size(); ++i) Report.Ranges[i].MedianMilliseconds = Median(RangeTimes[i]);
+  Report.MedianMilliseconds = MedianOf(Times);
+  for (std::size_t i = 0; i < kRanges.size(); ++i) Report.Ranges[i].MedianMilliseconds = MedianOf(RangeTimes[i]);
+  for (std::size_t grid = 0; grid < 2; ++grid)
+    for (std::size_t cell = 0; cell < FactTimes[grid].size(); ++cell)
+      Report.Grids[grid][cell].MedianMilliseconds = MedianOf(FactTimes[grid][cell]);
+  std::stable_sort(Report.Timeline.begin(), Report.Timeline.end(),
+                   [](const TTimedAnswer& a, const TTimedAnswer& b) { return a.LocalDay < b.LocalDay; });
   for (auto& [key, missed] : Missed) Report.Missed.push_back(std::move(missed));
   std::sort(Report.Missed.begin(), Report.Missed.end(), [](const TMissedFact& a, const TMissedFact& b) {
     if (a.Wrong != b.Wrong) return a.Wrong > b.Wrong;
@@ -113,12 +133,13 @@ void TFactTally::Add(const TFactAnswer& answer) {
 
 TFactState StateOf(const TFactTally& fact) {
   if (fact.Asked == 0) return TFactState::NotAsked;
-  if (fact.Asked < 2 || !fact.Last.Right || !fact.Previous.Right) return TFactState::Learning;
+  if (!fact.Last.Right) return TFactState::NeedsPractice;
+  if (fact.Asked < 2 || !fact.Previous.Right) return TFactState::Learning;
   const bool quick = fact.Last.Milliseconds <= kFluentMilliseconds && fact.Previous.Milliseconds <= kFluentMilliseconds;
   return quick ? TFactState::Fluent : TFactState::Known;
 }
 
-std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& records) {
+std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& records, const TPeriod& period) {
   std::unordered_map<std::string, TGathering> children;
   // A child's answers mostly follow one another: the last child found is
   // tried first, by the name exactly as written.
@@ -126,7 +147,7 @@ std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& reco
   TGathering* last = nullptr;
   for (const TAnswerRecord& answer : records) {
     TTimeStamp stamp;
-    if (!ParseTimeStamp(answer.Time, stamp)) continue;
+    if (!ParseTimeStamp(answer.Time, stamp) || !period.Contains(stamp.LocalDay)) continue;
     if (last == nullptr || *lastName != answer.Name) {
       std::string key = UpperCase(answer.Name);
       auto found = children.find(key);
