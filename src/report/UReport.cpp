@@ -38,10 +38,11 @@ constexpr const char* kStyle =
     ".practice{border:2px solid #000;padding:1mm 2mm}"
     ".legend span{margin-right:4mm;white-space:nowrap}"
     ".legend b,.defs b[class]{display:inline-block;width:5mm;text-align:center;border:1px solid #888}"
-    ".chart{width:100%;max-width:170mm;height:auto}"
+    ".chart{width:100%;max-width:170mm;height:auto}.chart.week{max-width:80mm}"
     "a{color:#004f7c}"
     // On paper a child's page fits one sheet.
-    "@media print{body{font-size:9pt;padding:0}h3{margin:2.5mm 0 1mm}.back,tr.more{display:none}}";
+    "@media print{body{font-size:9pt;padding:0}h3{margin:2.5mm 0 1mm}.back,tr.more{display:none}"
+    ".grid td,.grid th{height:6.4mm}.practice{font-size:8.5pt}}";
 
 // The period of the options, the day the report is made, and the sheet's words.
 TSheet SheetOf(const std::vector<TChildReport>& children, const TReportOptions& options, const TPeriod& period) {

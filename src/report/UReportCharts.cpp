@@ -99,47 +99,48 @@ std::string AxisDayText(std::int32_t day, std::int32_t before) {
 }
 
 void AppendWeeklyChart(std::string& out, const std::vector<TWeekTally>& weeks) {
-  constexpr int kWeekHeight = 150, kWeekBottom = 24;
-  constexpr int kWeekPlot = kWeekHeight - kTop - kWeekBottom;
+  // Small enough to stand beside the weeks' table, its words as large as the table's.
+  constexpr int kW = 320, kH = 170, kL = 34, kR = 6, kT = 10, kB = 24;
+  constexpr int kPlotW = kW - kL - kR, kPlotH = kH - kT - kB;
+  const int slot = kPlotW / std::max<int>(4, static_cast<int>(weeks.size()));
   std::uint32_t most = 1;
   for (const TWeekTally& week : weeks) most = std::max(most, week.Known);
   const std::uint32_t step = AxisStep(most);
   const std::uint32_t top = (most + step - 1) / step * step;
-  out += "<svg class=\"chart week\" viewBox=\"0 0 640 150\" role=\"img\" "
+  const auto y = [&](std::uint32_t value) { return kT + kPlotH - static_cast<std::int64_t>(value) * kPlotH / top; };
+  out += "<svg class=\"chart week\" viewBox=\"0 0 320 170\" role=\"img\" "
          "aria-label=\"Fakta bisa dan lancar di akhir tiap minggu\"><g stroke=\"#bbb\">";
   for (std::uint32_t value = 0; value <= top; value += step) {
-    const std::int64_t y = kTop + kWeekPlot - static_cast<std::int64_t>(value) * kWeekPlot / top;
-    out += "<line x1=\"40\" x2=\"596\"";
-    Attr(out, "y1", y);
-    Attr(out, "y2", y);
+    out += "<line";
+    Attr(out, "x1", kL);
+    Attr(out, "x2", kL + kPlotW);
+    Attr(out, "y1", y(value));
+    Attr(out, "y2", y(value));
     out += "/>";
   }
-  out += "</g><g font-size=\"11\" fill=\"#222\">";
-  for (std::uint32_t value = 0; value <= top; value += step)
-    Text(out, kLeft - 4, kTop + kWeekPlot - static_cast<std::int64_t>(value) * kWeekPlot / top + 4, "end",
-         std::to_string(value));
-  const int slot = kPlotWidth / kWeeksShown;
+  out += "</g><g font-size=\"12\" fill=\"#222\">";
+  for (std::uint32_t value = 0; value <= top; value += step) Text(out, kL - 4, y(value) + 4, "end", std::to_string(value));
+  out += "</g><g font-size=\"10.5\" fill=\"#222\">";
   std::int32_t labelled = INT32_MIN;
   for (std::size_t i = 0; i < weeks.size(); ++i) {
-    Text(out, kLeft + static_cast<std::int64_t>(i) * slot + slot / 2, kWeekHeight - kWeekBottom + 15, "middle",
+    Text(out, kL + static_cast<std::int64_t>(i) * slot + slot / 2, kH - 6, "middle",
          AxisDayText(weeks[i].FirstDay, labelled));
     labelled = weeks[i].FirstDay;
   }
   out += "</g>";
   for (std::size_t i = 0; i < weeks.size(); ++i) {
     const TWeekTally& week = weeks[i];
-    const std::int64_t x = kLeft + static_cast<std::int64_t>(i) * slot + slot / 4;
-    const std::int64_t known = static_cast<std::int64_t>(week.Known) * kWeekPlot / top;
-    const std::int64_t fluent = static_cast<std::int64_t>(week.Fluent) * kWeekPlot / top;
+    const std::int64_t x = kL + static_cast<std::int64_t>(i) * slot + slot / 5;
+    const std::int64_t width = slot - 2 * (slot / 5);
     out += "<g><title>";
     AppendEscaped(out, "Minggu " + DayText(week.FirstDay) + ": " + std::to_string(week.Known) + " fakta bisa, " +
                            std::to_string(week.Fluent) + " lancar");
     out += "</title>";
-    if (known > fluent) {
-      Rect(out, x, kTop + kWeekPlot - known, slot / 2, known - fluent, kWrongColour);
+    if (week.Known > week.Fluent) {
+      Rect(out, x, y(week.Known), width, y(week.Fluent) - y(week.Known), kWrongColour);
       out.insert(out.size() - 2, " stroke=\"#000\"");
     }
-    Rect(out, x, kTop + kWeekPlot - fluent, slot / 2, fluent, kRightColour);
+    Rect(out, x, y(week.Fluent), width, y(0) - y(week.Fluent), kRightColour);
     out += "</g>";
   }
   out += "</svg>";

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::size_t kMissedShown = 8;
-constexpr std::size_t kMissedPrinted = 5;  // the rest only on the screen: a child's page fits one sheet
+constexpr std::size_t kMissedPrinted = 4;  // the rest only on the screen: a child's page fits one sheet
 constexpr std::size_t kWrongAnswersShown = 5;
 
 void AppendRanges(std::string& out, const TChildReport& child) {
@@ -67,7 +67,8 @@ void AppendPracticeList(std::string& out, const TChildReport& child) {
       for (int column = 1; column <= kGridSize; ++column)
         if (StateOf(child.Grids[division][(row - 1) * kGridSize + (column - 1)]) == TFactState::NeedsPractice) {
           out += any ? ", " : "";
-          out += CellFactText(division, row, column);
+          out += division ? std::to_string(row * column) + " : " + std::to_string(row)
+                          : std::to_string(row) + " × " + std::to_string(column);
           any = true;
         }
   out += any ? ".</p>" : "tidak ada.</p>";
@@ -204,9 +205,9 @@ void AppendChildPage(std::string& out, const TChildReport& child, std::size_t in
   out += "<p class=\"note\">Batang: benar (gelap) dan salah (terang, bergaris tepi); garis: bagian yang benar "
          "(skala kanan).</p></div></div><div class=\"pair\"><div><h3>Per minggu</h3>";
   AppendWeeksTable(out, weeks, false);
-  out += "</div><div><h3>Fakta bisa (terang) dan lancar (gelap)</h3>";
+  out += "</div><div><h3>Fakta bisa dan lancar</h3>";
   AppendWeeklyChart(out, weeks);
-  out += "</div></div>";
+  out += "<p class=\"note\">Di akhir minggu: bisa (terang), di antaranya lancar (gelap).</p></div></div>";
   AppendMissed(out, child);
   out += "</section>";
 }

@@ -83,7 +83,7 @@ TEST(ClassNeedsTest, OverviewCountsTheChildrenWhoNeedPracticeOnEachFact) {
   EXPECT_LT(citra, budi);
   EXPECT_LT(budi, ayu);
   EXPECT_NE(page.find("title=\"7 × 8 = 56: 2 anak perlu latihan, 0 anak lancar\""), std::string::npos);
-  EXPECT_NE(page.find("Perlu latihan sekarang:</b> 6 × 9 = 54, 7 × 8 = 56."), std::string::npos) << "Budi's list";
+  EXPECT_NE(page.find("Perlu latihan sekarang:</b> 6 × 9, 7 × 8."), std::string::npos) << "Budi's list";
 }
 
 TEST(ClassNeedsTest, SummaryHasARowPerChildAndFactAsked) {
