@@ -48,9 +48,6 @@ int GridCell(const TAnswerRecord& answer) {
 struct TGathering {
   TChildReport Report;
   std::int64_t LatestUtc = INT64_MIN;
-  std::vector<std::uint32_t> Times;
-  std::array<std::vector<std::uint32_t>, kRanges.size()> RangeTimes;
-  std::array<std::array<std::vector<std::uint32_t>, kGridSize * kGridSize>, 2> FactTimes;
   std::unordered_map<std::uint64_t, TMissedFact> Missed;
   std::map<std::int32_t, TDayTally>::iterator LastDay = Report.Days.end();  // of the last answer
 
@@ -68,23 +65,21 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
   r.Right += answer.Right;
   r.FrameTimed += !answer.TimedFromReady;
   r.LastDay = std::max(r.LastDay, stamp.LocalDay);
-  Times.push_back(answer.Milliseconds);
   if (LastDay == r.Days.end() || LastDay->first != stamp.LocalDay) LastDay = r.Days.try_emplace(stamp.LocalDay).first;
   TDayTally& day = LastDay->second;
   ++day.Answers;
   day.Right += answer.Right;
-  if (const int range = RangeIndex(answer.Range); range >= 0) {
+  const int range = RangeIndex(answer.Range);
+  if (range >= 0) {
     ++r.Ranges[range].Answers;
     r.Ranges[range].Right += answer.Right;
-    RangeTimes[range].push_back(answer.Milliseconds);
   }
   const int cell = GridCell(answer);
-  if (cell >= 0) {
-    r.Grids[answer.IsDivision][cell].Add({stamp.UtcSeconds, answer.Right, answer.Milliseconds});
-    FactTimes[answer.IsDivision][cell].push_back(answer.Milliseconds);
-  }
-  r.Timeline.push_back({stamp.UtcSeconds, stamp.LocalDay, answer.Milliseconds, static_cast<std::int16_t>(cell),
-                        answer.IsDivision, answer.Right});
+  if (cell >= 0) r.Grids[answer.IsDivision][cell].Add({stamp.UtcSeconds, answer.Right, answer.Milliseconds});
+  const std::int64_t utc = std::clamp<std::int64_t>(stamp.UtcSeconds, 0, UINT32_MAX);
+  r.Timeline.push_back({static_cast<std::uint32_t>(utc), stamp.LocalDay, answer.Milliseconds,
+                        static_cast<std::int8_t>(cell), static_cast<std::int8_t>(range), answer.IsDivision,
+                        answer.Right});
   if (!answer.Right) {
     const std::uint64_t key = (static_cast<std::uint64_t>(answer.IsDivision) << 63) |
                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(answer.First)) << 31) |
@@ -100,13 +95,43 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
 }
 
 TChildReport TGathering::Finish() {
-  Report.MedianMilliseconds = MedianOf(Times);
-  for (std::size_t i = 0; i < kRanges.size(); ++i) Report.Ranges[i].MedianMilliseconds = MedianOf(RangeTimes[i]);
-  for (std::size_t grid = 0; grid < 2; ++grid)
-    for (std::size_t cell = 0; cell < FactTimes[grid].size(); ++cell)
-      Report.Grids[grid][cell].MedianMilliseconds = MedianOf(FactTimes[grid][cell]);
-  std::stable_sort(Report.Timeline.begin(), Report.Timeline.end(),
-                   [](const TTimedAnswer& a, const TTimedAnswer& b) { return a.LocalDay < b.LocalDay; });
+  // The medians from the timeline, in one scratch vector: the answers' times
+  // are kept once.
+  const std::vector<TTimedAnswer>& timeline = Report.Timeline;
+  std::vector<std::uint32_t> times;
+  times.reserve(timeline.size());
+  for (const TTimedAnswer& answer : timeline) times.push_back(answer.Milliseconds);
+  Report.MedianMilliseconds = MedianOf(times);
+  for (std::size_t i = 0; i < kRanges.size(); ++i) {
+    times.clear();
+    for (const TTimedAnswer& answer : timeline)
+      if (answer.Range == static_cast<std::int8_t>(i)) times.push_back(answer.Milliseconds);
+    Report.Ranges[i].MedianMilliseconds = MedianOf(times);
+  }
+  // The facts' times grouped by fact (a counting sort), each group's median.
+  constexpr std::size_t kFacts = 2 * kGridSize * kGridSize;
+  const auto factOf = [](const TTimedAnswer& a) {
+    return static_cast<std::size_t>(a.IsDivision) * kGridSize * kGridSize + static_cast<std::size_t>(a.Cell);
+  };
+  std::array<std::size_t, kFacts + 1> start{};
+  for (const TTimedAnswer& answer : timeline)
+    if (answer.Cell >= 0) ++start[factOf(answer) + 1];
+  for (std::size_t f = 0; f < kFacts; ++f) start[f + 1] += start[f];
+  times.assign(start[kFacts], 0);
+  std::array<std::size_t, kFacts> next{};
+  std::copy(start.begin(), start.end() - 1, next.begin());
+  for (const TTimedAnswer& answer : timeline)
+    if (answer.Cell >= 0) times[next[factOf(answer)]++] = answer.Milliseconds;
+  std::vector<std::uint32_t> group;
+  for (std::size_t f = 0; f < kFacts; ++f) {
+    group.assign(times.begin() + static_cast<std::ptrdiff_t>(start[f]),
+                 times.begin() + static_cast<std::ptrdiff_t>(start[f + 1]));
+    Report.Grids[f / (kGridSize * kGridSize)][f % (kGridSize * kGridSize)].MedianMilliseconds = MedianOf(group);
+  }
+  // A device writes its answers in order: sorting is for records merged from several.
+  const auto byDay = [](const TTimedAnswer& a, const TTimedAnswer& b) { return a.LocalDay < b.LocalDay; };
+  if (!std::is_sorted(Report.Timeline.begin(), Report.Timeline.end(), byDay))
+    std::stable_sort(Report.Timeline.begin(), Report.Timeline.end(), byDay);
   for (auto& [key, missed] : Missed) Report.Missed.push_back(std::move(missed));
   std::sort(Report.Missed.begin(), Report.Missed.end(), [](const TMissedFact& a, const TMissedFact& b) {
     if (a.Wrong != b.Wrong) return a.Wrong > b.Wrong;

@@ -86,12 +86,14 @@ struct TPeriod {
 // read leaves that end open.
 TPeriod PeriodBetween(const std::string& from, const std::string& to);
 
-// One answer of a child as the weeks' figures need it.
+// One answer of a child as the medians and the weeks' figures need it, in 16
+// bytes: a class's year holds a million of them.
 struct TTimedAnswer {
-  std::int64_t Utc = 0;
+  std::uint32_t Utc = 0;  // seconds since 1970-01-01T00:00:00Z (until 2106)
   std::int32_t LocalDay = 0;
   std::uint32_t Milliseconds = 0;
-  std::int16_t Cell = -1;  // the grid's cell, -1 outside the grids
+  std::int8_t Cell = -1;   // the grid's cell, -1 outside the grids
+  std::int8_t Range = -1;  // the index of its range in kRanges, -1 for another
   bool IsDivision = false;
   bool Right = false;
 };
