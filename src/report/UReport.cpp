@@ -25,7 +25,7 @@ constexpr const char* kStyle =
     ".figures td{text-align:right}.figures td:first-child,.missed td:last-child{text-align:left}"
     ".class td small,.class td a+small{display:block;font-size:7.5pt;color:#333}"
     ".class tr.attention td:first-child{font-weight:bold;text-align:center}"
-    ".pair{display:flex;gap:5mm;align-items:flex-start}.pair>div:last-child{flex:1;min-width:0}"
+    ".pair{display:flex;flex-wrap:wrap;gap:0 5mm;align-items:flex-start}.pair>div:last-child{flex:1 1 50mm}"
     ".class td.low{font-weight:bold}.class tr.all td{font-weight:bold;border-top:2px solid #888}"
     ".grids{display:flex;gap:5mm;flex-wrap:wrap}"
     ".grid caption{font-weight:bold;text-align:left;font-size:9.5pt;padding-bottom:1mm}"
