@@ -23,7 +23,7 @@ constexpr const char* kStyle =
     "@media screen{.next{border-top:2px solid #888;margin-top:10mm}}"
     "table{border-collapse:collapse}th,td{border:1px solid #888;padding:1px 4px}"
     ".figures td{text-align:right}.figures td:first-child,.missed td:last-child{text-align:left}"
-    ".class td small,.class td a+small{display:block;font-size:7.5pt;color:#333}"
+    ".class td small{display:block;font-size:7.5pt;color:#333}"
     ".class tr.attention td:first-child{font-weight:bold;text-align:center}"
     ".pair{display:flex;flex-wrap:wrap;gap:0 5mm;align-items:flex-start}.pair>div:last-child{flex:1 1 50mm}"
     ".class td.low{font-weight:bold}.class tr.all td{font-weight:bold;border-top:2px solid #888}"

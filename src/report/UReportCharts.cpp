@@ -146,13 +146,6 @@ void AppendWeeklyChart(std::string& out, const std::vector<TWeekTally>& weeks) {
   out += "</svg>";
 }
 
-std::uint32_t MostRightPerDay(const std::map<std::int32_t, TDayTally>& days, std::int32_t today) {
-  std::uint32_t most = 0;
-  for (auto it = days.lower_bound(today - (kChartDays - 1)); it != days.end() && it->first <= today; ++it)
-    most = std::max(most, it->second.Right);
-  return most;
-}
-
 void AppendDailyChart(std::string& out, const std::map<std::int32_t, TDayTally>& days, std::int32_t today) {
   const std::int32_t first = today - (kChartDays - 1);
   std::uint32_t most = 1;
@@ -197,28 +190,6 @@ void AppendDailyChart(std::string& out, const std::map<std::int32_t, TDayTally>&
       at = space == std::string::npos ? line.size() : space + 1;
     }
     out += "</g>";
-  }
-  out += "</svg>";
-}
-
-void AppendRightSparkline(std::string& out, const std::map<std::int32_t, TDayTally>& days, std::int32_t today,
-                          std::uint32_t mostRight) {
-  constexpr int kSlot = 5, kSparkHeight = 24;
-  const std::int32_t first = today - (kChartDays - 1);
-  out += "<svg class=\"spark\" viewBox=\"0 0 150 24\" width=\"150\" "
-         "height=\"24\" role=\"img\" aria-label=\"Jawaban benar per hari, 30 hari terakhir\">"
-         "<line x1=\"0\" y1=\"23.5\" x2=\"150\" y2=\"23.5\" stroke=\"#999\"/>";
-  for (auto it = days.lower_bound(first); it != days.end() && it->first <= today; ++it) {
-    const std::int64_t height =
-        mostRight == 0 ? 0 : std::max<std::int64_t>(1, static_cast<std::int64_t>(it->second.Right) * kSparkHeight / mostRight);
-    out += "<rect";
-    Attr(out, "x", static_cast<std::int64_t>(it->first - first) * kSlot);
-    Attr(out, "y", kSparkHeight - height);
-    Attr(out, "width", kSlot - 1);
-    Attr(out, "height", height);
-    out += "><title>";
-    AppendEscaped(out, DayText(it->first) + ": " + std::to_string(it->second.Right) + " benar");
-    out += "</title></rect>";
   }
   out += "</svg>";
 }
