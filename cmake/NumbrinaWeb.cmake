@@ -35,7 +35,7 @@ target_link_options(numbrina PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_numbrina_state,_numbrina_screen_key,_numbrina_waited_ms,_numbrina_report,_numbrina_forget,_numbrina_text_typed,_numbrina_page_active,_numbrina_save_now,_numbrina_end_session"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_numbrina_state,_numbrina_screen_key,_numbrina_waited_ms,_numbrina_report,_numbrina_summary,_numbrina_forget,_numbrina_text_typed,_numbrina_page_active,_numbrina_save_now,_numbrina_end_session"
   ${package_options})
 # The package is rebuilt when the native tree remakes the data.
 set_property(TARGET numbrina APPEND PROPERTY LINK_DEPENDS

@@ -1,7 +1,8 @@
 // The answer record on the page, outside the game's canvas: "Laporan" opens
 // the report for parents and teachers in a new tab (the same page the desktop
-// game writes, made by the program from the answers kept in this browser),
-// the link downloads the record itself (RIWAYAT.CSV, for a spreadsheet), and
+// game writes, made by the program from the answers kept in this browser) of
+// the period chosen beside it, "Ringkasan" downloads its summary per child and
+// fact (RINGKASAN.CSV), the next link the record itself (RIWAYAT.CSV), and
 // "Hapus riwayat anak" forgets one child's answers. Nothing leaves the device:
 // the tab and the download are made in the browser from its own storage.
 "use strict";
@@ -10,6 +11,14 @@
   const note = document.getElementById('record-note');
   const ready = () => window.Module !== undefined && Module.calledRun;
   const say = (text) => { note.textContent = text; };
+  const period = document.getElementById('record-period');
+  const days = () => Number(period.value) || 0;
+
+  // A link's download made at its click from the program's bytes.
+  function offer(link, bytes, type) {
+    if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  }
 
   // A button's click must not keep the focus: the game's Enter would press it again.
   const handle = (id, action) => document.getElementById(id).addEventListener('click', (event) => {
@@ -33,7 +42,7 @@
   }
 
   handle('record-report', () => {
-    const page = UTF8ToString(Module._numbrina_report());
+    const page = UTF8ToString(Module._numbrina_report(days()));
     if (!page) return say('Laporan tidak dapat dibuat sekarang.');
     say(openTab(page, 'text/html;charset=utf-8') ? ''
         : 'Browser menolak membuka tab baru: izinkan jendela pop-up untuk halaman ini.');
@@ -46,8 +55,17 @@
       say('Belum ada jawaban yang tersimpan.');
       return;
     }
-    if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([FS.readFile(RECORD)], { type: 'text/csv;charset=utf-8' }));
+    offer(link, FS.readFile(RECORD), 'text/csv;charset=utf-8');
+    say('');
+  });
+
+  handle('record-summary', (event) => {
+    const summary = UTF8ToString(Module._numbrina_summary(days()));
+    if (!summary) {
+      event.preventDefault();
+      return say('Ringkasan tidak dapat dibuat sekarang.');
+    }
+    offer(event.currentTarget, summary, 'text/csv;charset=utf-8');
     say('');
   });
 

@@ -12,6 +12,7 @@
 #include "SysUtils.h"
 #include "UAnswerRecord.h"
 #include "URecordReader.h"
+#include "UReportSummary.h"
 
 std::string TodayText() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -22,12 +23,36 @@ std::string TodayText() {
   return text;
 }
 
-std::string ReportOfRecords(const std::vector<std::string>& recordFiles, TReportOptions options) {
-  if (options.Today.empty()) options.Today = TodayText();
+namespace {
+
+TRecordSet ReadRecords(const std::vector<std::string>& recordFiles) {
   std::vector<std::string> files = recordFiles;
   if (files.empty() && FileExists(kRecordFileName)) files.push_back(kRecordFileName);
-  const TRecordSet records = files.empty() ? TRecordSet{} : ReadRecordFiles(files);
+  return files.empty() ? TRecordSet{} : ReadRecordFiles(files);
+}
+
+}  // namespace
+
+std::string ReportOfRecords(const std::vector<std::string>& recordFiles, TReportOptions options) {
+  if (options.Today.empty()) options.Today = TodayText();
+  const TRecordSet records = ReadRecords(recordFiles);
+  options.SkippedLines = records.Skipped;
   return MakeReport(records.Lines, options);
+}
+
+std::string SummaryOfRecords(const std::vector<std::string>& recordFiles, const TReportOptions& options) {
+  return MakeSummary(ReadRecords(recordFiles).Lines, options);
+}
+
+std::string PeriodFromDaysBack(int days) {
+  if (days <= 0) return "";
+  const auto then = std::chrono::system_clock::now() - std::chrono::hours(24) * (days - 1);
+  const std::time_t time = std::chrono::system_clock::to_time_t(then);
+  std::tm local{};
+  localtime_r(&time, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
 }
 
 void WriteTextFile(const std::string& fileName, const std::string& text) {

@@ -15,9 +15,16 @@ std::string TodayText();
 
 // The report's page made from the record files (merged by their lines' ids),
 // for options whose Today is filled here. No files: the play folder's record,
-// or no answers at all while it does not exist yet. Raises Exception with the
-// system's text when a named file cannot be read.
+// or no answers at all while it does not exist yet. The page says how many
+// damaged lines were skipped. Raises Exception with the system's text when a
+// named file cannot be read.
 std::string ReportOfRecords(const std::vector<std::string>& recordFiles, TReportOptions options);
+// The summary for a spreadsheet (UReportSummary.h) from the same records, for
+// the options' period.
+std::string SummaryOfRecords(const std::vector<std::string>& recordFiles, const TReportOptions& options);
+// The first day, "YYYY-MM-DD", of the last so many days up to today; empty
+// for 0 (or less): no limit.
+std::string PeriodFromDaysBack(int days);
 
 // Writes text into the file whole. Raises Exception with the system's text.
 void WriteTextFile(const std::string& fileName, const std::string& text);

@@ -130,7 +130,7 @@ void TMathGal::CheckAnswer() {
   scored.Typed = Answer;
   scored.Column = State == 3;
   scored.Right = StrToInt(Answer) == Expected;
-  scored.Milliseconds = AnswerMilliseconds();
+  scored.Milliseconds = AnswerMilliseconds(scored.TimedFromReady);
   const TKid& player = Host->Roster().Items(Host->Roster().Current);
   const std::array<std::int32_t, 3> counts{player.Score, player.Correct, player.Wrong};
   try {
@@ -149,14 +149,23 @@ void TMathGal::CheckAnswer() {
 }
 
 void TMathGal::NoteQuestionShown() {
-  if (!QuestionShowPending || Host == nullptr) return;
-  QuestionShowPending = false;
-  QuestionShownAt = Host->TickCount();
+  if (Host == nullptr) return;
+  if (QuestionShowPending) {
+    QuestionShowPending = false;
+    QuestionShownAt = Host->TickCount();
+  }
+  // The frame draws the numbers as they stand before this frame's roll step.
+  if (QuestionReadyPending && NumbersArrived()) {
+    QuestionReadyPending = false;
+    QuestionReadyAt = Host->TickCount();
+  }
 }
 
-std::uint32_t TMathGal::AnswerMilliseconds() const {
+std::uint32_t TMathGal::AnswerMilliseconds(bool& fromReady) const {
+  fromReady = false;
   if (QuestionShowPending || Host == nullptr) return 0;
-  const std::uint64_t taken = Host->TickCount() - QuestionShownAt;
+  fromReady = !QuestionReadyPending;
+  const std::uint64_t taken = Host->TickCount() - (fromReady ? QuestionReadyAt : QuestionShownAt);
   return taken > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(taken);
 }
 

@@ -114,10 +114,12 @@ class TMathGal {
   bool IsPerfectRun() const;
   void ScoreRight();
   void ScoreWrong();
-  // The clock's time at the first frame of the question on screen, taken by
-  // that frame; an answer is timed from it.
+  // The clock's time at the first frame of the question on screen, and at
+  // the first frame that shows it complete (its numbers no longer rolling),
+  // each taken by that frame. An answer is timed from the complete question,
+  // or from the first frame when Enter comes before the numbers have stopped.
   void NoteQuestionShown();
-  std::uint32_t AnswerMilliseconds() const;
+  std::uint32_t AnswerMilliseconds(bool& fromReady) const;
 
   void MakeMultiplication();
   void MakeDivision();
@@ -138,6 +140,8 @@ class TMathGal {
   void DrawReward();
 
   TMathGalHost* Host = nullptr;
-  bool QuestionShowPending = false;  // a new question whose first frame is still to come
+  bool QuestionShowPending = false;   // a new question whose first frame is still to come
+  bool QuestionReadyPending = false;  // ...whose first complete frame is still to come
   std::uint64_t QuestionShownAt = 0;
+  std::uint64_t QuestionReadyAt = 0;
 };

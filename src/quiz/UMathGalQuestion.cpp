@@ -38,6 +38,7 @@ constexpr int kSearchAttempts = 51;
 void TMathGal::NewQuestion() {
   ++Asked;
   QuestionShowPending = true;
+  QuestionReadyPending = true;
   IsDivision = static_cast<std::uint8_t>(Random(2));
   // A first operand still rolling on screen is kept; a settled one is replaced.
   while (FirstOperand == ShownFirst) FirstOperand = static_cast<std::uint16_t>(Random(Range));

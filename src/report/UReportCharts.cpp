@@ -1,9 +1,11 @@
 #include "UReportCharts.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "UHtml.h"
 #include "UReportText.h"
+#include "UTimeStamp.h"
 
 namespace {
 
@@ -79,9 +81,11 @@ void AppendAxes(std::string& out, std::uint32_t top, std::uint32_t step, std::in
     Text(out, kLeft + kPlotWidth + 4, kTop + kPlotHeight - percent * kPlotHeight / 100 + 4, "start",
          std::to_string(percent) + "%");
   const int slot = kPlotWidth / kChartDays;
+  std::int32_t labelled = INT32_MIN;
   for (int i = 0; i < kChartDays; i += 5) {
     const std::int32_t day = today - (kChartDays - 1) + i;
-    Text(out, kLeft + i * slot + slot / 2, kHeight - kBottom + 14, "middle", DayOfMonthText(day));
+    Text(out, kLeft + i * slot + slot / 2, kHeight - kBottom + 14, "middle", AxisDayText(day, labelled));
+    labelled = day;
   }
   Text(out, kLeft + kPlotWidth - slot / 2, kHeight - 2, "end", DayText(today));
   out += "</g>";
@@ -89,11 +93,57 @@ void AppendAxes(std::string& out, std::uint32_t top, std::uint32_t step, std::in
 
 }  // namespace
 
-std::uint32_t MostRightPerDay(const std::map<std::int32_t, TDayTally>& days, std::int32_t today) {
-  std::uint32_t most = 0;
-  for (auto it = days.lower_bound(today - (kChartDays - 1)); it != days.end() && it->first <= today; ++it)
-    most = std::max(most, it->second.Right);
-  return most;
+std::string AxisDayText(std::int32_t day, std::int32_t before) {
+  return before == INT32_MIN || CivilFromDays(before).Month != CivilFromDays(day).Month ? DayMonthText(day)
+                                                                                        : DayOfMonthText(day);
+}
+
+void AppendWeeklyChart(std::string& out, const std::vector<TWeekTally>& weeks) {
+  // Small enough to stand beside the weeks' table, its words as large as the table's.
+  constexpr int kW = 320, kH = 170, kL = 34, kR = 6, kT = 10, kB = 24;
+  constexpr int kPlotW = kW - kL - kR, kPlotH = kH - kT - kB;
+  const int slot = kPlotW / std::max<int>(4, static_cast<int>(weeks.size()));
+  std::uint32_t most = 1;
+  for (const TWeekTally& week : weeks) most = std::max(most, week.Known);
+  const std::uint32_t step = AxisStep(most);
+  const std::uint32_t top = (most + step - 1) / step * step;
+  const auto y = [&](std::uint32_t value) { return kT + kPlotH - static_cast<std::int64_t>(value) * kPlotH / top; };
+  out += "<svg class=\"chart week\" viewBox=\"0 0 320 170\" role=\"img\" "
+         "aria-label=\"Fakta bisa dan lancar di akhir tiap minggu\"><g stroke=\"#bbb\">";
+  for (std::uint32_t value = 0; value <= top; value += step) {
+    out += "<line";
+    Attr(out, "x1", kL);
+    Attr(out, "x2", kL + kPlotW);
+    Attr(out, "y1", y(value));
+    Attr(out, "y2", y(value));
+    out += "/>";
+  }
+  out += "</g><g font-size=\"12\" fill=\"#222\">";
+  for (std::uint32_t value = 0; value <= top; value += step) Text(out, kL - 4, y(value) + 4, "end", std::to_string(value));
+  out += "</g><g font-size=\"10.5\" fill=\"#222\">";
+  std::int32_t labelled = INT32_MIN;
+  for (std::size_t i = 0; i < weeks.size(); ++i) {
+    Text(out, kL + static_cast<std::int64_t>(i) * slot + slot / 2, kH - 6, "middle",
+         AxisDayText(weeks[i].FirstDay, labelled));
+    labelled = weeks[i].FirstDay;
+  }
+  out += "</g>";
+  for (std::size_t i = 0; i < weeks.size(); ++i) {
+    const TWeekTally& week = weeks[i];
+    const std::int64_t x = kL + static_cast<std::int64_t>(i) * slot + slot / 5;
+    const std::int64_t width = slot - 2 * (slot / 5);
+    out += "<g><title>";
+    AppendEscaped(out, "Minggu " + DayText(week.FirstDay) + ": " + std::to_string(week.Known) + " fakta bisa, " +
+                           std::to_string(week.Fluent) + " lancar");
+    out += "</title>";
+    if (week.Known > week.Fluent) {
+      Rect(out, x, y(week.Known), width, y(week.Fluent) - y(week.Known), kWrongColour);
+      out.insert(out.size() - 2, " stroke=\"#000\"");
+    }
+    Rect(out, x, y(week.Fluent), width, y(0) - y(week.Fluent), kRightColour);
+    out += "</g>";
+  }
+  out += "</svg>";
 }
 
 void AppendDailyChart(std::string& out, const std::map<std::int32_t, TDayTally>& days, std::int32_t today) {
@@ -140,28 +190,6 @@ void AppendDailyChart(std::string& out, const std::map<std::int32_t, TDayTally>&
       at = space == std::string::npos ? line.size() : space + 1;
     }
     out += "</g>";
-  }
-  out += "</svg>";
-}
-
-void AppendRightSparkline(std::string& out, const std::map<std::int32_t, TDayTally>& days, std::int32_t today,
-                          std::uint32_t mostRight) {
-  constexpr int kSlot = 5, kSparkHeight = 24;
-  const std::int32_t first = today - (kChartDays - 1);
-  out += "<svg class=\"spark\" viewBox=\"0 0 150 24\" width=\"150\" "
-         "height=\"24\" role=\"img\" aria-label=\"Jawaban benar per hari, 30 hari terakhir\">"
-         "<line x1=\"0\" y1=\"23.5\" x2=\"150\" y2=\"23.5\" stroke=\"#999\"/>";
-  for (auto it = days.lower_bound(first); it != days.end() && it->first <= today; ++it) {
-    const std::int64_t height =
-        mostRight == 0 ? 0 : std::max<std::int64_t>(1, static_cast<std::int64_t>(it->second.Right) * kSparkHeight / mostRight);
-    out += "<rect";
-    Attr(out, "x", static_cast<std::int64_t>(it->first - first) * kSlot);
-    Attr(out, "y", kSparkHeight - height);
-    Attr(out, "width", kSlot - 1);
-    Attr(out, "height", height);
-    out += "><title>";
-    AppendEscaped(out, DayText(it->first) + ": " + std::to_string(it->second.Right) + " benar");
-    out += "</title></rect>";
   }
   out += "</svg>";
 }

@@ -6,9 +6,15 @@
 #include "SysUtils.h"
 #include "UTimeStamp.h"
 
-namespace {
+TPeriod PeriodBetween(const std::string& from, const std::string& to) {
+  TPeriod period;
+  std::int32_t day = 0;
+  if (ParseDay(from, day)) period.First = day;
+  if (ParseDay(to, day)) period.Last = day;
+  return period;
+}
 
-std::uint32_t Median(std::vector<std::uint32_t>& values) {
+std::uint32_t MedianOf(std::vector<std::uint32_t>& values) {
   if (values.empty()) return 0;
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
@@ -19,6 +25,8 @@ std::uint32_t Median(std::vector<std::uint32_t>& values) {
   }
   return median;
 }
+
+namespace {
 
 int RangeIndex(std::int32_t range) {
   for (std::size_t i = 0; i < kRanges.size(); ++i)
@@ -40,8 +48,6 @@ int GridCell(const TAnswerRecord& answer) {
 struct TGathering {
   TChildReport Report;
   std::int64_t LatestUtc = INT64_MIN;
-  std::vector<std::uint32_t> Times;
-  std::array<std::vector<std::uint32_t>, kRanges.size()> RangeTimes;
   std::unordered_map<std::uint64_t, TMissedFact> Missed;
   std::map<std::int32_t, TDayTally>::iterator LastDay = Report.Days.end();  // of the last answer
 
@@ -57,19 +63,23 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
   }
   ++r.Answers;
   r.Right += answer.Right;
+  r.FrameTimed += !answer.TimedFromReady;
   r.LastDay = std::max(r.LastDay, stamp.LocalDay);
-  Times.push_back(answer.Milliseconds);
   if (LastDay == r.Days.end() || LastDay->first != stamp.LocalDay) LastDay = r.Days.try_emplace(stamp.LocalDay).first;
   TDayTally& day = LastDay->second;
   ++day.Answers;
   day.Right += answer.Right;
-  if (const int range = RangeIndex(answer.Range); range >= 0) {
+  const int range = RangeIndex(answer.Range);
+  if (range >= 0) {
     ++r.Ranges[range].Answers;
     r.Ranges[range].Right += answer.Right;
-    RangeTimes[range].push_back(answer.Milliseconds);
   }
-  if (const int cell = GridCell(answer); cell >= 0)
-    r.Grids[answer.IsDivision][cell].Add({stamp.UtcSeconds, answer.Right, answer.Milliseconds});
+  const int cell = GridCell(answer);
+  if (cell >= 0) r.Grids[answer.IsDivision][cell].Add({stamp.UtcSeconds, answer.Right, answer.Milliseconds});
+  const std::int64_t utc = std::clamp<std::int64_t>(stamp.UtcSeconds, 0, UINT32_MAX);
+  r.Timeline.push_back({static_cast<std::uint32_t>(utc), stamp.LocalDay, answer.Milliseconds,
+                        static_cast<std::int8_t>(cell), static_cast<std::int8_t>(range), answer.IsDivision,
+                        answer.Right});
   if (!answer.Right) {
     const std::uint64_t key = (static_cast<std::uint64_t>(answer.IsDivision) << 63) |
                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(answer.First)) << 31) |
@@ -85,8 +95,43 @@ void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
 }
 
 TChildReport TGathering::Finish() {
-  Report.MedianMilliseconds = Median(Times);
-  for (std::size_t i = 0; i < kRanges.size(); ++i) Report.Ranges[i].MedianMilliseconds = Median(RangeTimes[i]);
+  // The medians from the timeline, in one scratch vector: the answers' times
+  // are kept once.
+  const std::vector<TTimedAnswer>& timeline = Report.Timeline;
+  std::vector<std::uint32_t> times;
+  times.reserve(timeline.size());
+  for (const TTimedAnswer& answer : timeline) times.push_back(answer.Milliseconds);
+  Report.MedianMilliseconds = MedianOf(times);
+  for (std::size_t i = 0; i < kRanges.size(); ++i) {
+    times.clear();
+    for (const TTimedAnswer& answer : timeline)
+      if (answer.Range == static_cast<std::int8_t>(i)) times.push_back(answer.Milliseconds);
+    Report.Ranges[i].MedianMilliseconds = MedianOf(times);
+  }
+  // The facts' times grouped by fact (a counting sort), each group's median.
+  constexpr std::size_t kFacts = 2 * kGridSize * kGridSize;
+  const auto factOf = [](const TTimedAnswer& a) {
+    return static_cast<std::size_t>(a.IsDivision) * kGridSize * kGridSize + static_cast<std::size_t>(a.Cell);
+  };
+  std::array<std::size_t, kFacts + 1> start{};
+  for (const TTimedAnswer& answer : timeline)
+    if (answer.Cell >= 0) ++start[factOf(answer) + 1];
+  for (std::size_t f = 0; f < kFacts; ++f) start[f + 1] += start[f];
+  times.assign(start[kFacts], 0);
+  std::array<std::size_t, kFacts> next{};
+  std::copy(start.begin(), start.end() - 1, next.begin());
+  for (const TTimedAnswer& answer : timeline)
+    if (answer.Cell >= 0) times[next[factOf(answer)]++] = answer.Milliseconds;
+  std::vector<std::uint32_t> group;
+  for (std::size_t f = 0; f < kFacts; ++f) {
+    group.assign(times.begin() + static_cast<std::ptrdiff_t>(start[f]),
+                 times.begin() + static_cast<std::ptrdiff_t>(start[f + 1]));
+    Report.Grids[f / (kGridSize * kGridSize)][f % (kGridSize * kGridSize)].MedianMilliseconds = MedianOf(group);
+  }
+  // A device writes its answers in order: sorting is for records merged from several.
+  const auto byDay = [](const TTimedAnswer& a, const TTimedAnswer& b) { return a.LocalDay < b.LocalDay; };
+  if (!std::is_sorted(Report.Timeline.begin(), Report.Timeline.end(), byDay))
+    std::stable_sort(Report.Timeline.begin(), Report.Timeline.end(), byDay);
   for (auto& [key, missed] : Missed) Report.Missed.push_back(std::move(missed));
   std::sort(Report.Missed.begin(), Report.Missed.end(), [](const TMissedFact& a, const TMissedFact& b) {
     if (a.Wrong != b.Wrong) return a.Wrong > b.Wrong;
@@ -113,12 +158,13 @@ void TFactTally::Add(const TFactAnswer& answer) {
 
 TFactState StateOf(const TFactTally& fact) {
   if (fact.Asked == 0) return TFactState::NotAsked;
-  if (fact.Asked < 2 || !fact.Last.Right || !fact.Previous.Right) return TFactState::Learning;
+  if (!fact.Last.Right) return TFactState::NeedsPractice;
+  if (fact.Asked < 2 || !fact.Previous.Right) return TFactState::Learning;
   const bool quick = fact.Last.Milliseconds <= kFluentMilliseconds && fact.Previous.Milliseconds <= kFluentMilliseconds;
   return quick ? TFactState::Fluent : TFactState::Known;
 }
 
-std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& records) {
+std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& records, const TPeriod& period) {
   std::unordered_map<std::string, TGathering> children;
   // A child's answers mostly follow one another: the last child found is
   // tried first, by the name exactly as written.
@@ -126,7 +172,7 @@ std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& reco
   TGathering* last = nullptr;
   for (const TAnswerRecord& answer : records) {
     TTimeStamp stamp;
-    if (!ParseTimeStamp(answer.Time, stamp)) continue;
+    if (!ParseTimeStamp(answer.Time, stamp) || !period.Contains(stamp.LocalDay)) continue;
     if (last == nullptr || *lastName != answer.Name) {
       std::string key = UpperCase(answer.Name);
       auto found = children.find(key);

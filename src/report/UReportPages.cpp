@@ -4,109 +4,22 @@
 
 #include "UHtml.h"
 #include "UReportCharts.h"
+#include "UReportGrids.h"
+#include "UReportNeeds.h"
 #include "UReportText.h"
 
 namespace {
 
-constexpr std::size_t kMissedShown = 10;
+constexpr std::size_t kMissedShown = 8;
+constexpr std::size_t kMissedPrinted = 4;  // the rest only on the screen: a child's page fits one sheet
 constexpr std::size_t kWrongAnswersShown = 5;
 
-struct TStateLook {
-  const char* Class;
-  const char* Symbol;
-  const char* Name;
-  const char* Meaning;
-};
-
-// Colour and symbol of each state (colours from a palette that colour-blind
-// readers tell apart; the symbols carry the state in black and white).
-constexpr TStateLook kStates[] = {
-    {"s0", "·", "belum ditanya", "belum pernah ditanya"},
-    {"s1", "○", "sedang belajar", "sudah ditanya, tetapi belum benar pada dua kali terakhir"},
-    {"s2", "✓", "hafal", "benar pada dua kali terakhir ditanya"},
-    {"s3", "★", "lancar", "hafal, dan kedua jawaban itu diberikan dalam 3 detik atau kurang"},
-};
-
-const TStateLook& LookOf(TFactState state) { return kStates[static_cast<int>(state)]; }
-
-std::string FactText(bool division, std::int32_t first, std::int32_t second, std::int32_t expected) {
-  return std::to_string(first) + (division ? " : " : " × ") + std::to_string(second) + " = " + std::to_string(expected);
-}
-
-std::string AnswerText(const TFactAnswer& answer) {
-  return std::string(answer.Right ? "benar" : "salah") + " (" + SecondsText(answer.Milliseconds) + ")";
-}
-
-// The tooltip of a grid cell: the fact and the child's numbers for it.
-std::string CellTitle(bool division, int row, int column, const TFactTally& fact) {
-  const std::string text = division ? FactText(true, row * column, row, column) : FactText(false, row, column, row * column);
-  if (fact.Asked == 0) return text + ": belum ditanya";
-  std::string title = text + ": " + LookOf(StateOf(fact)).Name + "; ditanya " + std::to_string(fact.Asked) +
-                      " kali, " + std::to_string(fact.Right) + " benar; terakhir " + AnswerText(fact.Last);
-  if (fact.Asked > 1) title += ", sebelumnya " + AnswerText(fact.Previous);
-  return title;
-}
-
-void AppendGrid(std::string& out, const TChildReport& child, bool division) {
-  const auto& grid = child.Grids[division];
-  out += division ? "<table class=\"grid\"><caption>Pembagian: baris = pembagi, kolom = hasil bagi</caption>"
-                    "<tr><th>:</th>"
-                  : "<table class=\"grid\"><caption>Perkalian</caption><tr><th>×</th>";
-  for (int column = 1; column <= kGridSize; ++column) {
-    out += "<th>";
-    AppendNumber(out, column);
-    out += "</th>";
-  }
-  out += "</tr>";
-  for (int row = 1; row <= kGridSize; ++row) {
-    out += "<tr><th>";
-    AppendNumber(out, row);
-    out += "</th>";
-    for (int column = 1; column <= kGridSize; ++column) {
-      const TFactTally& fact = grid[(row - 1) * kGridSize + (column - 1)];
-      const TStateLook& look = LookOf(StateOf(fact));
-      out += "<td class=\"";
-      out += look.Class;
-      out += "\" title=\"";
-      AppendEscaped(out, CellTitle(division, row, column, fact));
-      out += "\">";
-      out += look.Symbol;
-      if (fact.Asked > 0) {
-        out += "<small>";
-        AppendNumber(out, fact.Right);
-        out += '/';
-        AppendNumber(out, fact.Asked);
-        out += "</small>";
-      }
-      out += "</td>";
-    }
-    out += "</tr>";
-  }
-  out += "</table>";
-}
-
-void AppendLegend(std::string& out) {
-  out += "<p class=\"legend\">";
-  for (const TStateLook& look : kStates) {
-    out += "<span><b class=\"";
-    out += look.Class;
-    out += "\">";
-    out += look.Symbol;
-    out += "</b> ";
-    out += look.Name;
-    out += "</span> ";
-  }
-  out += "<span>Angka di kotak: benar / ditanya.</span></p>";
-}
-
 void AppendRanges(std::string& out, const TChildReport& child) {
-  out += "<table class=\"figures\"><tr><th>Angka sampai</th><th>Jawaban</th><th>Benar</th>"
+  out += "<table class=\"figures\"><tr><th>Angka</th><th>Jawaban</th><th>Benar</th>"
          "<th>Waktu (median)</th></tr>";
   for (std::size_t i = 0; i < kRanges.size(); ++i) {
     const TRangeTally& range = child.Ranges[i];
-    out += "<tr><td>";
-    AppendNumber(out, kRanges[i]);
-    out += "</td><td>";
+    out += "<tr><td>" + RangeName(kRanges[i]) + "</td><td>";
     AppendNumber(out, range.Answers);
     out += "</td><td>";
     out += SharePercent(range.Right, range.Answers);
@@ -129,7 +42,7 @@ void AppendMissed(std::string& out, const TChildReport& child) {
     std::vector<std::pair<std::uint32_t, std::string>> typed;
     for (const auto& [answer, count] : missed.Typed) typed.emplace_back(count, answer);
     std::stable_sort(typed.begin(), typed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    out += "<tr><td>";
+    out += i < kMissedPrinted ? "<tr><td>" : "<tr class=\"more\"><td>";
     AppendEscaped(out, FactText(missed.IsDivision, missed.First, missed.Second, missed.Expected));
     out += "</td><td>";
     AppendNumber(out, missed.Wrong);
@@ -145,21 +58,85 @@ void AppendMissed(std::string& out, const TChildReport& child) {
   out += "</table>";
 }
 
+// The facts whose last answer was wrong, written out: on paper no tooltip helps.
+void AppendPracticeList(std::string& out, const TChildReport& child) {
+  out += "<p class=\"practice\"><b>✗ Perlu latihan sekarang:</b> ";
+  bool any = false;
+  for (const bool division : {false, true})
+    for (int row = 1; row <= kGridSize; ++row)
+      for (int column = 1; column <= kGridSize; ++column)
+        if (StateOf(child.Grids[division][(row - 1) * kGridSize + (column - 1)]) == TFactState::NeedsPractice) {
+          out += any ? ", " : "";
+          out += division ? std::to_string(row * column) + " : " + std::to_string(row)
+                          : std::to_string(row) + " × " + std::to_string(column);
+          any = true;
+        }
+  out += any ? ".</p>" : "tidak ada.</p>";
+}
+
+void AppendPracticeNow(std::string& out, const TChildReport& child, const TSheet& sheet) {
+  if (sheet.PracticeNow == nullptr) return;
+  const auto found = sheet.PracticeNow->find(child.Key);
+  if (found == sheet.PracticeNow->end() || found->second.empty()) return;
+  out += "<p><b>Sedang dilatih (mode latihan):</b> ";
+  for (std::size_t i = 0; i < found->second.size(); ++i) {
+    out += i ? ", " : "";
+    AppendEscaped(out, found->second[i]);
+  }
+  out += ".</p>";
+}
+
+}  // namespace
+
+std::string ChildAnchor(std::size_t index) { return "anak-" + std::to_string(index + 1); }
+
 void OpenPage(std::string& out, const std::string& id, bool first) {
   out += first ? "<section class=\"page\" id=\"" : "<section class=\"page next\" id=\"";
   out += id;
   out += "\">";
 }
 
-std::size_t DaysPlayed(const TChildReport& child) { return child.Days.size(); }
+void AppendSheetLine(std::string& out, const TSheet& sheet) {
+  out += "<p class=\"sheet\">Laporan Numbrina · Periode: ";
+  AppendEscaped(out, sheet.PeriodText);
+  out += " · Dibuat ";
+  AppendEscaped(out, sheet.MadeText);
+  out += "</p>";
+}
 
-}  // namespace
+void AppendWeeksTable(std::string& out, const std::vector<TWeekTally>& weeks, bool forClass) {
+  out += forClass ? "<table class=\"figures weeks\"><tr><th>Minggu</th><th>Jawaban</th><th>Benar</th>"
+                    "<th>Waktu (median)</th><th>Fakta bisa*</th><th>lancar*</th><th>baru lancar*</th></tr>"
+                  : "<table class=\"figures weeks\"><tr><th>Minggu</th><th>Jawaban</th><th>Benar</th>"
+                    "<th>Waktu (median)</th><th>Fakta bisa</th><th>lancar</th><th>baru lancar</th></tr>";
+  for (const TWeekTally& week : weeks) {
+    out += "<tr><td>" + WeekSpanText(week.FirstDay, week.LastDay) + "</td><td>";
+    AppendNumber(out, week.Answers);
+    out += "</td><td>" + SharePercent(week.Right, week.Answers) + "</td><td>";
+    out += week.Answers ? SecondsText(week.MedianMilliseconds) : "–";
+    out += "</td><td>";
+    AppendNumber(out, week.Known);
+    out += "</td><td>";
+    AppendNumber(out, week.Fluent);
+    out += "</td><td>";
+    if (week.NewFluent > 0) out += "+";
+    AppendNumber(out, week.NewFluent);
+    out += "</td></tr>";
+  }
+  out += "</table>";
+}
 
-std::string ChildAnchor(std::size_t index) { return "anak-" + std::to_string(index + 1); }
+std::vector<TWeekTally> WeeksToShow(std::vector<TWeekTally> weeks) {
+  std::size_t empty = 0;
+  while (empty + 1 < weeks.size() && weeks[empty].Answers == 0 && weeks[empty].Known == 0) ++empty;
+  weeks.erase(weeks.begin(), weeks.begin() + static_cast<std::ptrdiff_t>(empty));
+  return weeks;
+}
 
-void AppendDefinitions(std::string& out) {
+void AppendDefinitions(std::string& out, std::uint32_t frameTimed) {
   out += "<h3>Cara membaca laporan ini</h3><ul class=\"defs\">";
-  for (const TStateLook& look : kStates) {
+  for (int i = 0; i < kFactStates; ++i) {
+    const TStateLook& look = StateLooks()[i];
     out += "<li><b class=\"";
     out += look.Class;
     out += "\">";
@@ -172,60 +149,65 @@ void AppendDefinitions(std::string& out) {
   }
   out += "<li>Kotak perkalian a × b ada di baris a, kolom b; kotak pembagian a : b = c ada di baris b (pembagi), "
          "kolom c (hasil bagi). Hanya soal dengan angka 1 sampai 10 masuk kotak; semua jawaban dihitung pada "
-         "angka per rentang.</li>"
+         "angka per rentang (seperti pintu permainan: angka di bawah 10, 100, 1000, 10000).</li>"
          "<li><b>Benar</b>: bagian jawaban yang benar. <b>Waktu (median)</b>: separuh jawaban diberikan lebih "
-         "cepat dari waktu ini, dihitung dari soal tampil sampai Enter ditekan.</li>"
-         "<li><b>Hari bermain</b>: hari dengan sedikitnya satu jawaban.</li></ul>";
-}
-
-void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, std::int32_t today, bool first) {
-  OpenPage(out, "kelas", first);
-  out += "<h2>Halaman kelas</h2>";
-  if (children.empty()) {
-    out += "<p>Belum ada jawaban yang tercatat.</p>";
-  } else {
-    std::uint32_t mostRight = 0;
-    for (const TChildReport& child : children) mostRight = std::max(mostRight, MostRightPerDay(child.Days, today));
-    out += "<table class=\"figures class\"><tr><th>Nama</th><th>Jawaban</th><th>Benar</th><th>Waktu (median)</th>"
-           "<th>Hari bermain</th><th>Terakhir bermain</th><th>Benar per hari, 30 hari terakhir</th></tr>";
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      const TChildReport& child = children[i];
-      out += "<tr><td><a href=\"#" + ChildAnchor(i) + "\">";
-      AppendEscaped(out, child.Name);
-      out += "</a></td><td>";
-      AppendNumber(out, child.Answers);
-      out += "</td><td>" + SharePercent(child.Right, child.Answers) + "</td><td>" +
-             SecondsText(child.MedianMilliseconds) + "</td><td>";
-      AppendNumber(out, static_cast<std::int64_t>(DaysPlayed(child)));
-      out += "</td><td>" + DayText(child.LastDay) + "</td><td>";
-      AppendRightSparkline(out, child.Days, today, mostRight);
-      out += "</td></tr>";
-    }
-    out += "</table>";
+         "cepat dari waktu ini, dihitung dari soal tampil lengkap (angkanya berhenti bergulir) sampai Enter "
+         "ditekan.";
+  if (frameTimed > 0) {
+    out += " ";
+    AppendNumber(out, frameTimed);
+    out += " jawaban dari catatan lama diukur sejak soal mulai tampil, termasuk angka yang bergulir: waktunya "
+           "bisa lebih lama dari sebenarnya, sehingga jawaban itu hanya dihitung cepat bila tetap dalam 3 detik.";
   }
-  AppendDefinitions(out);
-  out += "</section>";
+  out += "</li><li><b>Minggu</b>: Senin sampai Minggu. <b>Fakta bisa</b> dan <b>lancar</b>: keadaan fakta di akhir "
+         "minggu (bisa termasuk yang lancar); <b>baru lancar</b>: lancar di akhir minggu itu, belum di akhir minggu "
+         "sebelumnya. Di halaman kelas (*) jumlah semua anak.</li>"
+         "<li>Semua angka hanya menghitung jawaban dalam periode laporan.</li></ul>";
 }
 
-void AppendChildPage(std::string& out, const TChildReport& child, std::size_t index, std::int32_t today,
+void AppendChildPage(std::string& out, const TChildReport& child, std::size_t index, const TSheet& sheet,
                      bool first) {
   OpenPage(out, ChildAnchor(index), first);
+  AppendSheetLine(out, sheet);
   out += "<p class=\"back\"><a href=\"#kelas\">← Halaman kelas</a></p><h2>";
   AppendEscaped(out, child.Name);
-  out += "</h2><p>";
+  out += "</h2>";
+  const std::vector<TWeekTally> weeks =
+      WeeksToShow(WeeklyProgress({&child.Timeline}, sheet.Period.First, sheet.LastDay));
+  const TStateCounts counts = CountStates(child);
+  out += "<p>";
   AppendNumber(out, child.Answers);
-  out += " jawaban, " + SharePercent(child.Right, child.Answers) + " benar, waktu (median) " +
-         SecondsText(child.MedianMilliseconds) + ", " + std::to_string(DaysPlayed(child)) +
-         " hari bermain, terakhir " + DayText(child.LastDay) + ".</p>";
+  out += " jawaban, " + SharePercent(child.Right, child.Answers) + " benar, " +
+         std::to_string(child.Days.size()) + " hari bermain, terakhir " + DayText(child.LastDay) + ". Fakta: ";
+  for (const TFactState state : {TFactState::NeedsPractice, TFactState::Known, TFactState::Fluent}) {
+    out += state == TFactState::NeedsPractice ? "" : ", ";
+    AppendNumber(out, counts[static_cast<std::size_t>(state)]);
+    out += std::string(" ") + LookOf(state).Name;
+  }
+  out += ".";
+  if (!weeks.empty()) {
+    out += " <b>Fakta baru lancar minggu ini: ";
+    AppendNumber(out, weeks.back().NewFluent);
+    out += "</b>.";
+  }
+  out += "</p>";
   AppendLegend(out);
   out += "<div class=\"grids\">";
-  AppendGrid(out, child, false);
-  AppendGrid(out, child, true);
-  out += "</div><h3>Menurut rentang angka</h3>";
+  AppendChildGrid(out, child, false);
+  AppendChildGrid(out, child, true);
+  out += "</div>";
+  AppendPracticeList(out, child);
+  AppendPracticeNow(out, child, sheet);
+  out += "<div class=\"pair\"><div><h3>Menurut angka</h3>";
   AppendRanges(out, child);
-  out += "<h3>Jawaban per hari, 30 hari terakhir</h3><p class=\"note\">Batang: jawaban benar (gelap) dan salah "
-         "(terang, bergaris tepi); garis dengan titik: bagian yang benar (skala kanan).</p>";
-  AppendDailyChart(out, child.Days, today);
+  out += "</div><div><h3>Jawaban per hari, 30 hari terakhir</h3>";
+  AppendDailyChart(out, child.Days, sheet.LastDay);
+  out += "<p class=\"note\">Batang: benar (gelap) dan salah (terang, bergaris tepi); garis: bagian yang benar "
+         "(skala kanan).</p></div></div><div class=\"pair\"><div><h3>Per minggu</h3>";
+  AppendWeeksTable(out, weeks, false);
+  out += "</div><div><h3>Fakta bisa dan lancar</h3>";
+  AppendWeeklyChart(out, weeks);
+  out += "<p class=\"note\">Di akhir minggu: bisa (terang), di antaranya lancar (gelap).</p></div></div>";
   AppendMissed(out, child);
   out += "</section>";
 }

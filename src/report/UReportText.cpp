@@ -13,11 +13,37 @@ std::string SecondsText(std::uint32_t milliseconds) {
   return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " dtk";
 }
 
+namespace {
+
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
+                                     "Jul", "Agu", "Sep", "Okt", "Nov", "Des"};
+
+}  // namespace
+
 std::string DayText(std::int32_t day) {
-  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
-                                              "Jul", "Agu", "Sep", "Okt", "Nov", "Des"};
   const TCivilDate date = CivilFromDays(day);
   return std::to_string(date.Day) + " " + kMonths[date.Month - 1] + " " + std::to_string(date.Year);
 }
 
+std::string DayMonthText(std::int32_t day) {
+  const TCivilDate date = CivilFromDays(day);
+  return std::to_string(date.Day) + " " + kMonths[date.Month - 1];
+}
+
+std::string DaySpanText(std::int32_t first, std::int32_t last) {
+  const TCivilDate a = CivilFromDays(first), b = CivilFromDays(last);
+  if (first == last) return DayText(first);
+  if (a.Year != b.Year) return DayText(first) + " – " + DayText(last);
+  if (a.Month != b.Month) return DayMonthText(first) + " – " + DayText(last);
+  return std::to_string(a.Day) + "–" + DayText(last);
+}
+
 std::string DayOfMonthText(std::int32_t day) { return std::to_string(CivilFromDays(day).Day); }
+
+std::string WeekSpanText(std::int32_t first, std::int32_t last) {
+  const TCivilDate a = CivilFromDays(first), b = CivilFromDays(last);
+  if (a.Year != b.Year) return DaySpanText(first, last);
+  if (first == last) return DayMonthText(first);
+  if (a.Month != b.Month) return DayMonthText(first) + " – " + DayMonthText(last);
+  return std::to_string(a.Day) + "–" + DayMonthText(last);
+}

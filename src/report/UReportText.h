@@ -11,3 +11,9 @@ std::string SecondsText(std::uint32_t milliseconds);
 std::string DayText(std::int32_t day);
 // Day of the month, "16".
 std::string DayOfMonthText(std::int32_t day);
+// "16 Des".
+std::string DayMonthText(std::int32_t day);
+// "7–13 Des 2026", "28 Des 2026 – 3 Jan 2027": two days, the second not before the first.
+std::string DaySpanText(std::int32_t first, std::int32_t last);
+// A week in a table: "7–13 Des", "30 Nov – 6 Des", "28 Des 2026 – 3 Jan 2027".
+std::string WeekSpanText(std::int32_t first, std::int32_t last);

@@ -85,6 +85,14 @@ TEST(CommandLine, RecordActionsTakeTheirArgumentsAndStandAlone) {
       {{"--report", "out.html", "--forget", "Budi"}, TAction::Error, "", {}, "", "only one of"},
       {{"--open-report", "--open-report"}, TAction::Error, "", {}, "", "only one of"},
       {{"--report", "out.html", "--nope"}, TAction::Error, "", {}, "", "unknown option '--nope'"},
+      {{"--summary", "out.csv", "a.csv", "--from", "2026-11-01", "--to", "2026-12-31"}, TAction::Summary, "out.csv",
+       {"a.csv"}, "", ""},
+      {{"--report", "out.html", "--to", "2026-12-31", "a.csv"}, TAction::Report, "out.html", {"a.csv"}, "", ""},
+      {{"--summary"}, TAction::Error, "", {}, "", "--summary needs the file to write"},
+      {{"--summary", "x.csv", "--report", "y.html"}, TAction::Error, "", {}, "", "only one of"},
+      {{"--from", "2026-11-01", "--report", "out.html"}, TAction::Error, "", {}, "", "goes after --report"},
+      {{"--report", "out.html", "--from", "1/11/2026"}, TAction::Error, "", {}, "", "needs a date YYYY-MM-DD"},
+      {{"--report", "out.html", "--to"}, TAction::Error, "", {}, "", "needs a date YYYY-MM-DD"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -100,6 +108,9 @@ TEST(CommandLine, RecordActionsTakeTheirArgumentsAndStandAlone) {
       EXPECT_EQ(parsed.ForgetName, c.name);
     }
   }
+  const TCommandLine period = ParseCommandLine({"--report", "o.html", "--from", "2026-11-01", "--to", "2026-12-31"});
+  EXPECT_EQ(period.From, "2026-11-01");
+  EXPECT_EQ(period.To, "2026-12-31");
 }
 
 struct TProgramRun {
@@ -216,6 +227,8 @@ TEST_F(RecordActions, ReportIsWrittenFromThePlayFoldersRecordOrTheFilesNamed) {
   EXPECT_EQ(own.ExitCode, 0) << own.Err;
   EXPECT_NE(Read("own.html").find("SITI"), std::string::npos);
   EXPECT_EQ(Read("own.html").find("AGUS"), std::string::npos);
+  EXPECT_NE(Read("own.html").find("1 baris catatan yang rusak atau asing dilewati"), std::string::npos)
+      << "the damaged line is counted";
 
   const TProgramRun merged = RunProgram("--report usb/all.html RIWAYAT.CSV usb/KELAS.CSV", Folder.string());
   EXPECT_EQ(merged.ExitCode, 0) << merged.Err;
@@ -266,6 +279,23 @@ TEST_F(RecordActions, ForgettingInANamedPipeIsRefusedWithoutWaiting) {
   const TProgramRun run = RunProgram("--forget Budi", Folder.string());
   EXPECT_EQ(run.ExitCode, 1) << run.Err;
   EXPECT_EQ(run.Err, "numbrina: Cannot open file RIWAYAT.CSV\n");
+}
+
+TEST_F(RecordActions, SummaryAndPeriodFromTheCommandLine) {
+  const TProgramRun summary = RunProgram("--summary rows.csv usb/KELAS.CSV", Folder.string());
+  EXPECT_EQ(summary.ExitCode, 0) << summary.Err;
+  EXPECT_NE(summary.Out.find("summary written to"), std::string::npos) << summary.Out;
+  const std::string rows = Read("rows.csv");
+  EXPECT_EQ(rows.rfind("\xEF\xBB\xBFnama,operasi,", 0), 0u) << rows;
+  EXPECT_NE(rows.find("\r\nAGUS,kali,"), std::string::npos) << rows;
+
+  const TProgramRun none = RunProgram("--report none.html --from 2000-01-01 --to 2000-01-31", Folder.string());
+  EXPECT_EQ(none.ExitCode, 0) << none.Err;
+  EXPECT_EQ(Read("none.html").find("SITI"), std::string::npos) << "no answer in that period";
+
+  const TProgramRun impossible = RunProgram("--report x.html --to 2026-02-30", Folder.string());
+  EXPECT_EQ(impossible.ExitCode, 1);
+  EXPECT_NE(impossible.Err.find("2026-02-30"), std::string::npos) << impossible.Err;
 }
 
 }  // namespace

@@ -47,14 +47,22 @@ struct TExpectedLine {
   bool right = false;
   std::int64_t ms = 0;
   std::string layout;
+  std::string timed;
 };
 
-// Waits the given milliseconds on the game's clock, then types an answer to
-// the question on screen: the right one or one below (or above) it.
-TExpectedLine Answer(TDriverSession& driver, const std::string& name, bool right, std::int64_t ms) {
+// Paints enough frames for the question's numbers to stop rolling (at most
+// about 120 steps, from 0 to 9999), or none; waits the given milliseconds on
+// the game's clock, then types an answer to the question on screen: the right
+// one or one below (or above) it. Frames take no time on the test's clock.
+TExpectedLine Answer(TDriverSession& driver, const std::string& name, bool right, std::int64_t ms,
+                     bool settled = true) {
+  if (settled) driver.Send("frames 150\n");
   const TJsonValue question = driver.State();
   const TJsonValue& quiz = Quiz(question);
   EXPECT_TRUE(quiz["State"].AsInt() == 2 || quiz["State"].AsInt() == 3);
+  const bool complete = quiz["ShownFirst"].AsInt() == quiz["FirstOperand"].AsInt() &&
+                        quiz["ShownSecond"].AsInt() == quiz["SecondOperand"].AsInt();
+  EXPECT_EQ(complete, settled) << "the numbers stand when the frames have been painted";
   TExpectedLine line;
   line.name = name;
   line.range = quiz["Range"].AsInt();
@@ -66,6 +74,9 @@ TExpectedLine Answer(TDriverSession& driver, const std::string& name, bool right
   line.right = right;
   line.ms = ms;
   line.layout = quiz["State"].AsInt() == 3 ? "column" : "line";
+  // Timed from the complete question; from its first frame when the child
+  // answers while the numbers still roll.
+  line.timed = settled ? "ready" : "frame";
   driver.Send("ms " + std::to_string(ms) + "\n" + Typed(line.typed));
   EXPECT_EQ(Quiz(driver.State())["State"].AsInt(), right ? 4 : 5);
   return line;
@@ -113,7 +124,7 @@ TEST(AnswerRecord, EveryScoredAnswerAddsItsLineRightAndWrongInEveryRangeAndLayou
     driver.Send(IntoQuiz(visit.typedName, visit.walk, visit.layout));
     expected.push_back(Answer(driver, visit.name, true, 1500 + static_cast<std::int64_t>(expected.size())));
     driver.Send(NextQuestion);
-    expected.push_back(Answer(driver, visit.name, false, 700));
+    expected.push_back(Answer(driver, visit.name, false, 700, false));
     EXPECT_EQ(driver.Finish(), 0) << driver.Errors();
     EXPECT_TRUE(driver.Boxes().empty());
   }
@@ -146,7 +157,7 @@ TEST(AnswerRecord, EveryScoredAnswerAddsItsLineRightAndWrongInEveryRangeAndLayou
                                            e.right ? "1" : "0",
                                            std::to_string(e.ms),
                                            e.layout,
-                                           "frame",
+                                           e.timed,
                                            "0"};
     EXPECT_EQ(std::vector<std::string>(f.begin() + 3, f.end()), want);
   }

@@ -1,13 +1,14 @@
 // Reads the input as an answer record. Reading must never fail or over-read on
 // any content; every line read must be written back as a line that reads the
-// same; the same text read again adds only duplicates; the report must be made
-// from whatever was read.
+// same; the same text read again adds only duplicates; the report and its
+// summary must be made from whatever was read, for every answer and for a period.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "UReport.h"
+#include "UReportSummary.h"
 #include "URecordReader.h"
 #include "URecordWriter.h"
 
@@ -45,5 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.Today = "2026-12-16";
   if (lines > 0) options.FirstChild = set.Lines.front().Name;
   Check(!MakeReport(set.Lines, options).empty());
+  Check(!MakeSummary(set.Lines, options).empty());
+  options.From = "2026-11-30";
+  options.To = "2026-12-06";
+  Check(!MakeReport(set.Lines, options).empty());
+  Check(!MakeSummary(set.Lines, options).empty());
   return 0;
 }

@@ -9,7 +9,8 @@
 namespace {
 
 // One answer to a x b (or to first : second = expected) at minute m of the day.
-TLine Answer(const char* operation, int first, int second, bool right, unsigned ms, int minute) {
+TLine Answer(const char* operation, int first, int second, bool right, unsigned ms, int minute,
+            bool older = false) {
   static int serial = 0;
   TLine l;
   l.Id = "d1-" + std::to_string(++serial);
@@ -20,6 +21,7 @@ TLine Answer(const char* operation, int first, int second, bool right, unsigned 
   l.Right = right;
   l.Typed = right ? std::to_string(l.Expected) : std::to_string(l.Expected + 1);
   l.Ms = ms;
+  l.OlderForm = older;
   char time[48];
   std::snprintf(time, sizeof time, "2026-12-16T%02d:%02d:00+07:00", 8 + minute / 60, minute % 60);
   l.Time = time;
@@ -43,29 +45,44 @@ TEST(FactGridTest, StateOfEachFactFollowsItsLastTwoAnswersByTime) {
     int Row, Column;    // the cell
     std::vector<std::pair<bool, unsigned>> Answers;  // in the order written, one minute apart
     TFactState State;
+    bool Older = false;  // lines of an older record, timed from the question's first frame
   };
   const std::vector<TCase> cases = {
       {"never asked", "x", 2, 3, 2, 3, {}, TFactState::NotAsked},
       {"right once, quickly", "x", 2, 4, 2, 4, {{true, 1000}}, TFactState::Learning},
-      {"wrong once", "x", 2, 5, 2, 5, {{false, 1000}}, TFactState::Learning},
+      {"wrong once", "x", 2, 5, 2, 5, {{false, 1000}}, TFactState::NeedsPractice},
+      {"wrong, then right", "x", 2, 6, 2, 6, {{false, 1000}, {true, 1000}}, TFactState::Learning},
       {"right twice, one slow", "x", 3, 2, 3, 2, {{true, 1000}, {true, 3001}}, TFactState::Known},
+      {"right twice slowly (7 s)", "x", 3, 3, 3, 3, {{true, 7000}, {true, 7000}}, TFactState::Known},
       {"right twice within 3 s", "x", 3, 4, 3, 4, {{true, 3000}, {true, 2999}}, TFactState::Fluent},
-      {"right twice, then wrong", "x", 3, 5, 3, 5, {{true, 900}, {true, 900}, {false, 900}}, TFactState::Learning},
+      {"right twice, then wrong", "x", 3, 5, 3, 5, {{true, 900}, {true, 900}, {false, 900}},
+       TFactState::NeedsPractice},
       {"wrong, then right twice", "x", 10, 10, 10, 10, {{false, 900}, {true, 900}, {true, 900}}, TFactState::Fluent},
       {"division 56 : 8 = 7 in row 8, column 7", ":", 56, 8, 8, 7, {{true, 2000}, {true, 2500}},
        TFactState::Fluent},
       {"division 8 : 8 = 1 right then wrong", ":", 8, 8, 8, 1, {{true, 2000}, {false, 2500}},
-       TFactState::Learning},
+       TFactState::NeedsPractice},
+      {"older lines within 3 s from the first frame", "x", 5, 6, 5, 6, {{true, 2900}, {true, 3000}},
+       TFactState::Fluent, true},
+      {"older lines slower from the first frame", "x", 5, 7, 5, 7, {{true, 2900}, {true, 3100}}, TFactState::Known,
+       true},
   };
   std::vector<TLine> lines;
   int minute = 0;
   for (const TCase& c : cases)
-    for (const auto& [right, ms] : c.Answers) lines.push_back(Answer(c.Operation, c.First, c.Second, right, ms, ++minute));
+    for (const auto& [right, ms] : c.Answers)
+      lines.push_back(Answer(c.Operation, c.First, c.Second, right, ms, ++minute, c.Older));
   // Written out of time order (records merged from two devices): the later
   // times count as the last answers, wherever their lines stand.
   lines.push_back(Answer("x", 4, 4, true, 1000, 300));
   lines.push_back(Answer("x", 4, 4, false, 1000, 100));
   lines.push_back(Answer("x", 4, 4, true, 1000, 200));
+  // Two devices in two time zones: the right answer written later, at a later
+  // local hour, was given before the wrong one (00:30 against 01:00 UTC).
+  lines.push_back(Answer("x", 4, 5, false, 1000, 0));
+  lines.back().Time = "2026-12-16T08:00:00+07:00";
+  lines.push_back(Answer("x", 4, 5, true, 1000, 0));
+  lines.back().Time = "2026-12-16T08:30:00+08:00";
   // Outside the grids: larger operands and zero.
   lines.push_back(Answer("x", 12, 8, true, 1000, 400));
   lines.push_back(Answer("x", 0, 5, true, 1000, 401));
@@ -80,10 +97,13 @@ TEST(FactGridTest, StateOfEachFactFollowsItsLastTwoAnswersByTime) {
     EXPECT_EQ(fact.Asked, c.Answers.size()) << c.What;
   }
   EXPECT_EQ(StateOf(child.Grids[0][3 * kGridSize + 3]), TFactState::Fluent) << "4 x 4 by time";
+  EXPECT_EQ(StateOf(child.Grids[0][3 * kGridSize + 4]), TFactState::NeedsPractice) << "4 x 5 by UTC";
   std::uint32_t asked = 0;
   for (const auto& grid : child.Grids)
     for (const TFactTally& fact : grid) asked += fact.Asked;
   EXPECT_EQ(asked, child.Answers - 3) << "12 x 8, 0 x 5 and 120 : 12 stay outside the grids";
+  EXPECT_EQ(child.FrameTimed, 4u) << "the older lines";
+  EXPECT_EQ(child.Grids[0][2 * kGridSize + 1].MedianMilliseconds, 2000u) << "3 x 2: 1000 and 3001 ms";
 }
 
 TEST(FactGridTest, ChildrenRangesDaysAndMissedFacts) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The answer record in the web edition, played in headless Chromium: a right
 answer reaches the record in the browser's storage; the page's "Laporan"
-button opens a tab with the report, the child's fact grids in it; the link
-gives the record as CSV; forgetting the child removes their lines, also after
+button opens a tab with the report of the period chosen, at the class page;
+the summary link gives a row per fact; the record's link gives it as CSV; forgetting the child removes their lines, also after
 a reload; F2 on the score table opens the report as on the desktop.
 """
 import sys
 import time
 
 import websupport
+from selenium.webdriver.support.ui import Select
 from websupport import PageTest
 
 # The record's file, read in the page's working folder.
@@ -57,8 +58,12 @@ class AnswerRecordOnThePage(PageTest):
             self.browser.close()
             self.browser.switch_to.window(page)
 
-    def test_2_laporan_opens_a_tab_with_the_childs_grids(self):
+    def test_2_laporan_opens_a_tab_at_the_class_page_for_the_period_chosen(self):
+        Select(self.browser.find_element('id', 'record-period')).select_by_value('7')
         html = self.report_tab(lambda: self.browser.find_element('id', 'record-report').click())
+        self.assertLess(html.find('id="kelas"'), html.find('id="anak-1"'), 'the class page first')
+        self.assertIn('href="#anak-1"', html, 'the child one click away')
+        self.assertRegex(html, r'Periode: \d+[– ]', 'the 7 days, not every answer')
         self.assertIn('ANI', html)
         self.assertIn('class="grid"', html, 'the fact grids')
         self.assertIn('Perkalian', html)
@@ -74,6 +79,17 @@ class AnswerRecordOnThePage(PageTest):
             fetch(link.href).then((r) => r.text()).then(done, (e) => done('failed: ' + e));''')
         self.assertEqual(text, self.browser.execute_script(READ_RECORD))
         self.assertEqual(self.browser.find_element('id', 'record-csv').get_attribute('download'), 'RIWAYAT.CSV')
+
+    def test_3_the_summary_link_gives_a_row_per_fact(self):
+        text = self.browser.execute_async_script('''
+            const done = arguments[arguments.length - 1];
+            const link = document.getElementById('record-summary');
+            link.addEventListener('click', (e) => e.preventDefault(), { once: true });
+            link.click();
+            fetch(link.href).then((r) => r.text()).then(done, (e) => done('failed: ' + e));''')
+        lines = text.lstrip('\ufeff').splitlines()
+        self.assertTrue(lines[0].startswith('nama,operasi,a,b,hasil,'), text)
+        self.assertTrue(all(line.startswith('ANI,') for line in lines[1:]), text)
 
     def test_4_forgetting_the_child_removes_their_lines_for_good(self):
         self.browser.execute_script("window.prompt = () => 'Ani'; window.confirm = () => true;")

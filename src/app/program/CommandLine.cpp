@@ -14,6 +14,17 @@ int ParseScale(const std::string& text) {
   return value;
 }
 
+// "YYYY-MM-DD" with a month 1-12 and a day 1-31 (whether the day exists is
+// for the report to tell).
+bool LooksLikeDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (const std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (text[i] < '0' || text[i] > '9') return false;
+  const int month = (text[5] - '0') * 10 + (text[6] - '0');
+  const int day = (text[8] - '0') * 10 + (text[9] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 TCommandLine Failed(std::string error) {
   TCommandLine failed;
   failed.Action = TCommandLine::TAction::Error;
@@ -34,15 +45,24 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--report" || arg == "--forget") {
-      if (!chooseRecordAction(arg == "--report" ? TCommandLine::TAction::Report : TCommandLine::TAction::Forget))
-        return Failed("only one of --report, --open-report and --forget at a time");
+    if (arg == "--report" || arg == "--summary" || arg == "--forget") {
+      const bool forget = arg == "--forget";
+      if (!chooseRecordAction(forget            ? TCommandLine::TAction::Forget
+                              : arg == "--report" ? TCommandLine::TAction::Report
+                                                  : TCommandLine::TAction::Summary))
+        return Failed("only one of --report, --summary, --open-report and --forget at a time");
       if (i + 1 >= args.size() || args[i + 1].empty())
-        return Failed(arg == "--report" ? "option --report needs the file to write" : "option --forget needs a name");
-      (arg == "--report" ? result.ReportFile : result.ForgetName) = args[++i];
+        return Failed(forget ? "option --forget needs a name" : "option " + arg + " needs the file to write");
+      (forget ? result.ForgetName : result.ReportFile) = args[++i];
+    } else if (arg == "--from" || arg == "--to") {
+      if (recordAction != TCommandLine::TAction::Report && recordAction != TCommandLine::TAction::Summary)
+        return Failed("option " + arg + " goes after --report or --summary");
+      if (i + 1 >= args.size() || !LooksLikeDate(args[i + 1]))
+        return Failed("option " + arg + " needs a date YYYY-MM-DD");
+      (arg == "--from" ? result.From : result.To) = args[++i];
     } else if (arg == "--open-report") {
       if (!chooseRecordAction(TCommandLine::TAction::OpenReport))
-        return Failed("only one of --report, --open-report and --forget at a time");
+        return Failed("only one of --report, --summary, --open-report and --forget at a time");
     } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--version") {
@@ -62,7 +82,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return Failed("--scale takes a whole number from 1 to " + std::to_string(MaxScale) + ", not '" + value + "'");
     } else if (!arg.empty() && arg[0] == '-') {
       return Failed("unknown option '" + arg + "'");
-    } else if (recordAction == TCommandLine::TAction::Report) {
+    } else if (recordAction == TCommandLine::TAction::Report || recordAction == TCommandLine::TAction::Summary) {
       result.RecordFiles.push_back(arg);
     } else {
       return Failed("unexpected argument '" + arg + "'");
@@ -92,6 +112,13 @@ std::string UsageText() {
          "                 from the play folder's record, or from the record files\n"
          "                 named (e.g. of several computers: an answer counts once),\n"
          "                 and exit\n"
+         "  --summary OUT.csv [RECORD...]\n"
+         "                 write one row per child and fact (times asked, right,\n"
+         "                 last answer, state, median time) into OUT.csv, for a\n"
+         "                 spreadsheet, from the same records, and exit\n"
+         "  --from DATE, --to DATE\n"
+         "                 (after --report or --summary) count only the answers\n"
+         "                 from or up to that day, YYYY-MM-DD\n"
          "  --open-report  write the report into the play folder (LAPORAN.HTML),\n"
          "                 open it in the desktop's browser and exit\n"
          "  --forget NAME  remove every answer of the child NAME from the play\n"
@@ -112,7 +139,8 @@ int AnswerCommandLine(const TCommandLine& commandLine, const std::string& versio
     case TCommandLine::TAction::Play:
     case TCommandLine::TAction::Report:
     case TCommandLine::TAction::OpenReport:
-    case TCommandLine::TAction::Forget: break;
+    case TCommandLine::TAction::Forget:
+    case TCommandLine::TAction::Summary: break;
   }
   return -1;
 }

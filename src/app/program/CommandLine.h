@@ -5,7 +5,8 @@
 // command line.
 //
 //   numbrina [--scale N] [--fullscreen]
-//   numbrina --report OUT.html [RECORD...]
+//   numbrina --report OUT.html [RECORD...] [--from DATE] [--to DATE]
+//   numbrina --summary OUT.csv [RECORD...] [--from DATE] [--to DATE]
 //   numbrina --open-report
 //   numbrina --forget NAME
 //   numbrina --help | --version
@@ -14,15 +15,19 @@
 #include <vector>
 
 struct TCommandLine {
-  enum class TAction { Play, Help, Version, Error, Report, OpenReport, Forget };
+  enum class TAction { Play, Help, Version, Error, Report, OpenReport, Forget, Summary };
   TAction Action = TAction::Play;
   // The whole factor the windows are scaled by; 0: the largest that fits.
   int Scale = 0;
   bool Fullscreen = false;
   // Report: the page to write, and the record files to read (none: the play
   // folder's record).
+  // Summary: the same, into a CSV file.
   std::string ReportFile;
   std::vector<std::string> RecordFiles;
+  // Report, Summary: the period's first and last day, "YYYY-MM-DD"; empty: open.
+  std::string From;
+  std::string To;
   // Forget: the child's name as typed.
   std::string ForgetName;
   // Error: what is wrong, for a message on standard error.
@@ -32,9 +37,9 @@ struct TCommandLine {
 constexpr int MaxScale = 8;
 
 // Reads the arguments after the program's name. "--scale N" and "--scale=N"
-// take a whole factor from 1 to MaxScale; --report takes the page to write,
-// then any number of record files; --open-report and --forget NAME stand
-// alone. --help and --version win over anything else that is valid.
+// take a whole factor from 1 to MaxScale; --report (and --summary) takes the
+// file to write, then any number of record files, and --from DATE and --to
+// DATE anywhere after it; --open-report and --forget NAME stand alone. --help and --version win over anything else that is valid.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help.
@@ -43,6 +48,7 @@ std::string UsageText();
 // Handles the command line as the program does: prints the help (standard
 // output, 0), the version (standard output, 0) or the error with a hint
 // (standard error, 2) and returns the exit code; -1 when the game should run
-// or the program should carry out a record action (Report, OpenReport, Forget).
+// or the program should carry out a record action (Report, OpenReport, Forget,
+// Summary).
 int AnswerCommandLine(const TCommandLine& commandLine, const std::string& version, std::ostream& out,
                       std::ostream& err);

@@ -9,6 +9,7 @@
 #include "UAnswerRecord.h"
 #include "URecordForget.h"
 #include "UReportFile.h"
+#include "UTimeStamp.h"
 #include "Win1252.h"
 
 namespace {
@@ -19,16 +20,28 @@ namespace fs = std::filesystem;
 // the program was started in, which entering the play folder leaves.
 std::string Absolute(const std::string& path) { return fs::absolute(path).string(); }
 
+// The period of the command line; a date that does not exist is refused.
+void SetPeriod(const TCommandLine& commandLine, TReportOptions& options) {
+  for (const std::string* date : {&commandLine.From, &commandLine.To}) {
+    std::int32_t day = 0;
+    if (!date->empty() && !ParseDay(*date, day)) throw Exception("there is no day " + *date);
+  }
+  options.From = commandLine.From;
+  options.To = commandLine.To;
+}
+
 void WriteReport(const TCommandLine& commandLine, std::ostream& out) {
   std::vector<std::string> records;
   for (const std::string& file : commandLine.RecordFiles) records.push_back(Absolute(file));
   const std::string page = Absolute(commandLine.ReportFile);
   EnterPlayFolder();
   TReportOptions options;
+  SetPeriod(commandLine, options);
   options.RecordPlace = records.empty() ? RecordPlaceText() : "";
   for (const std::string& file : records) options.RecordPlace += (options.RecordPlace.empty() ? "" : ", ") + file;
-  WriteReportFile(page, ReportOfRecords(records, options), records);
-  out << "numbrina: report written to " << page << '\n';
+  const bool summary = commandLine.Action == TCommandLine::TAction::Summary;
+  WriteReportFile(page, summary ? SummaryOfRecords(records, options) : ReportOfRecords(records, options), records);
+  out << "numbrina: " << (summary ? "summary" : "report") << " written to " << page << '\n';
 }
 
 void OpenReport(std::ostream& out) {
@@ -55,7 +68,8 @@ int RunRecordCommand(const TCommandLine& commandLine, std::ostream& out, std::os
   try {
     WithOutOfMemoryAsPlatformError([&] {
       switch (commandLine.Action) {
-        case TCommandLine::TAction::Report: WriteReport(commandLine, out); break;
+        case TCommandLine::TAction::Report:
+        case TCommandLine::TAction::Summary: WriteReport(commandLine, out); break;
         case TCommandLine::TAction::OpenReport: OpenReport(out); break;
         case TCommandLine::TAction::Forget: Forget(commandLine.ForgetName, out); break;
         default: break;

@@ -7,8 +7,11 @@
 #include <functional>
 #include <string>
 
-// Makes the report's page (UTF-8 HTML) for the page's "Laporan" button.
-void SetPageReportMaker(std::function<std::string()> maker);
+// Makes the report's page (UTF-8 HTML) for the page's "Laporan" button, and
+// the summary (CSV) for its link, of the last so many days (0: every answer)
+// as the page's period choice says.
+void SetPageReportMaker(std::function<std::string(int days)> maker);
+void SetPageSummaryMaker(std::function<std::string(int days)> maker);
 // Removes a child's lines (the name as typed, UTF-8) from the record and
 // returns how many, or -1 after an error, which the program has reported.
 void SetPageForgetter(std::function<int(const std::string& name)> forgetter);

@@ -18,23 +18,39 @@
 #include "UAnswerRecord.h"
 #include "UMainF.h"
 #include "URecordForget.h"
+#include "UHtml.h"
 #include "UReportFile.h"
 #include "WebBackend.h"
 #include "Win1252.h"
 
 namespace {
 
-// The page's report, the child's page first (none: the class page). A
-// record that cannot be read gives a page that says why.
-std::string PageReport(const std::string& firstChild) {
+// The page's report of the last so many days (0: all), the class page first,
+// each child one click away. A record that cannot be read gives a page that
+// says why.
+std::string PageReport(int days) {
   TReportOptions options;
   options.RecordPlace = RecordPlaceText();
-  options.FirstChild = firstChild;
+  options.From = PeriodFromDaysBack(days);
   try {
     return WithOutOfMemoryAsPlatformError([&] { return ReportOfRecords({}, options); });
   } catch (const Exception& error) {
-    return "<!doctype html><html lang=\"id\"><meta charset=\"utf-8\"><title>Laporan</title><p>" +
-           Win1252ToUtf8(error.Message()) + "</p></html>";
+    std::string page = "<!doctype html><html lang=\"id\"><meta charset=\"utf-8\"><title>Laporan</title><p>";
+    AppendEscaped(page, Win1252ToUtf8(error.Message()));
+    return page + "</p></html>";
+  }
+}
+
+// The summary for a spreadsheet of the last so many days; empty when the
+// record cannot be read (the page says so).
+std::string PageSummary(int days) {
+  TReportOptions options;
+  options.From = PeriodFromDaysBack(days);
+  try {
+    return WithOutOfMemoryAsPlatformError([&] { return SummaryOfRecords({}, options); });
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << '\n';
+    return "";
   }
 }
 
@@ -82,10 +98,8 @@ int main() {
   // The texts of the message boxes shown, for the page's state line.
   std::vector<std::string> boxTexts;
   SetWebStateReporter([&boxTexts] { return ProgramStateJson(false, boxTexts); });
-  SetPageReportMaker([] {
-    const bool player = MainF && MainF->Roster && MainF->Roster->Count() > 0;
-    return PageReport(player ? Win1252ToUtf8(MainF->Roster->Items(MainF->Roster->Current).Name) : "");
-  });
+  SetPageReportMaker(PageReport);
+  SetPageSummaryMaker(PageSummary);
   SetPageForgetter([&backend](const std::string& name) { return PageForget(*backend, name); });
   {
     TNumbrinaProgram program(*backend, [&boxTexts](TApplication& app) {
@@ -95,7 +109,7 @@ int main() {
     // The windows are freed with the program: the page keeps their last state.
     SetWebStateReporter([last = ProgramStateJson(true, boxTexts)] { return last; });
     // Without the game's loop a forgotten child could not reach the storage.
-    SetPageReportMaker([] { return PageReport(""); });
+    SetPageReportMaker(PageReport);
     SetPageForgetter({});
   }
   ShowWebEndNotice();

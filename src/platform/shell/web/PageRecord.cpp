@@ -23,23 +23,34 @@ EM_JS(char*, numbrina_page_forget_name, (), {
 
 namespace {
 
-std::function<std::string()> ReportMaker;
+std::function<std::string(int)> ReportMaker;
+std::function<std::string(int)> SummaryMaker;
 std::function<int(const std::string&)> Forgetter;
 
 }  // namespace
 
-void SetPageReportMaker(std::function<std::string()> maker) { ReportMaker = std::move(maker); }
+void SetPageReportMaker(std::function<std::string(int)> maker) { ReportMaker = std::move(maker); }
+
+void SetPageSummaryMaker(std::function<std::string(int)> maker) { SummaryMaker = std::move(maker); }
 
 void SetPageForgetter(std::function<int(const std::string&)> forgetter) { Forgetter = std::move(forgetter); }
 
 extern "C" {
 
-// The report's page, UTF-8; the pointer stays valid until the next call.
-// Empty when the program has not started (or has ended) its windows.
-EMSCRIPTEN_KEEPALIVE const char* numbrina_report() {
+// The report's page of the last so many days (0: all), UTF-8; the pointer
+// stays valid until the next call. Empty when the program has not started
+// (or has ended) its windows.
+EMSCRIPTEN_KEEPALIVE const char* numbrina_report(int days) {
   static std::string page;
-  page = ReportMaker ? ReportMaker() : std::string();
+  page = ReportMaker ? ReportMaker(days) : std::string();
   return page.c_str();
+}
+
+// The summary (CSV) of the last so many days, as numbrina_report.
+EMSCRIPTEN_KEEPALIVE const char* numbrina_summary(int days) {
+  static std::string summary;
+  summary = SummaryMaker ? SummaryMaker(days) : std::string();
+  return summary.c_str();
 }
 
 // Forgets the child the page names in Module.numbrinaForgetName (a plain
