@@ -111,6 +111,10 @@ void TMathGal::SetRange(std::uint16_t r) {
   }
 }
 
+void TMathGal::PreparePractice() {
+  Practice = Host != nullptr ? Host->PracticeFor(Range) : nullptr;
+}
+
 void TMathGal::NextQuestion() {
   NewQuestion();
   Answer.clear();
@@ -131,11 +135,13 @@ void TMathGal::CheckAnswer() {
   scored.Column = State == 3;
   scored.Right = StrToInt(Answer) == Expected;
   scored.Milliseconds = AnswerMilliseconds();
+  scored.Practice = QuestionFromPractice;
   if (scored.Right) {
     ScoreRight();
   } else {
     ScoreWrong();
   }
+  if (Practice) Practice->Observe(PracticeAnswerOf(scored));
   Host->AnswerScored(scored);
 }
 
