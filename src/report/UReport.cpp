@@ -6,6 +6,7 @@
 #include "UHtml.h"
 #include "UReportData.h"
 #include "UReportPages.h"
+#include "UReportPractice.h"
 #include "UReportText.h"
 #include "UTimeStamp.h"
 
@@ -70,7 +71,10 @@ void AppendIntro(std::string& out, std::int32_t today, const TReportOptions& opt
 }  // namespace
 
 std::string MakeReport(const std::vector<TAnswerRecord>& records, const TReportOptions& options) {
-  const std::vector<TChildReport> children = CollectChildren(records);
+  std::vector<TChildReport> children = CollectChildren(records);
+  for (const auto& [key, facts] : PracticeWorkByChild(records))
+    for (TChildReport& child : children)
+      if (child.Key == key) child.PracticeWork = PracticeFactsText(facts);
   const std::int32_t today = ChartEnd(children, options.Today);
   const std::string firstKey = UpperCase(options.FirstChild);
   std::size_t firstChild = children.size();

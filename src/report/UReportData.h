@@ -73,6 +73,7 @@ struct TChildReport {
   // [0] multiplication, [1] division; cell (row - 1) * 10 + (column - 1).
   std::array<std::array<TFactTally, kGridSize * kGridSize>, 2> Grids;
   std::vector<TMissedFact> Missed;  // most often wrong first
+  std::string PracticeWork;         // the facts practice mode works on now (UReportPractice.h)
 };
 
 // Every child in the records, sorted by name. Lines whose time stamp does not

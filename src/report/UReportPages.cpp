@@ -221,7 +221,13 @@ void AppendChildPage(std::string& out, const TChildReport& child, std::size_t in
   out += "<div class=\"grids\">";
   AppendGrid(out, child, false);
   AppendGrid(out, child, true);
-  out += "</div><h3>Menurut rentang angka</h3>";
+  out += "</div>";
+  if (!child.PracticeWork.empty()) {
+    out += "<p>Mode latihan sedang melatih: ";
+    AppendEscaped(out, child.PracticeWork);
+    out += ".</p>";
+  }
+  out += "<h3>Menurut rentang angka</h3>";
   AppendRanges(out, child);
   out += "<h3>Jawaban per hari, 30 hari terakhir</h3><p class=\"note\">Batang: jawaban benar (gelap) dan salah "
          "(terang, bergaris tepi); garis dengan titik: bagian yang benar (skala kanan).</p>";
