@@ -114,10 +114,17 @@ bool TPracticeScheduler::RecentlyRightEnough() const {
 bool TPracticeScheduler::MayTakeNewFact() const { return WorkCount() < kWorkSize && RecentlyRightEnough(); }
 
 std::optional<std::size_t> TPracticeScheduler::FamilyFollowUp() const {
-  if (!Last || !RecentlyRightEnough()) return std::nullopt;
-  const int family = FamilyOf(Facts[*Last].Fact);
-  for (std::size_t i = 0; i < Facts.size(); ++i)
-    if (!Facts[i].Seen && FamilyOf(Facts[i].Fact) == family) return i;
+  if (!RecentlyRightEnough()) return std::nullopt;
+  const auto unseenOf = [this](int family) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < Facts.size(); ++i)
+      if (!Facts[i].Seen && FamilyOf(Facts[i].Fact) == family) return i;
+    return std::nullopt;
+  };
+  // The last question's family first, then the families of the facts in work.
+  if (Last)
+    if (const auto next = unseenOf(FamilyOf(Facts[*Last].Fact))) return next;
+  for (const TPracticeFact& fact : FactsInWork())
+    if (const auto next = unseenOf(FamilyOf(fact))) return next;
   return std::nullopt;
 }
 

@@ -14,8 +14,8 @@
 // new fact joins the work only while the child's last ten answers here were
 // right at least eight times in ten (or when there is nothing else to ask),
 // so the child keeps succeeding. Facts come in families (7 x 8, 8 x 7,
-// 56 : 7, 56 : 8), small tables first: once a fact of a family is asked, the
-// family's facts not asked before follow it.
+// 56 : 7, 56 : 8), small tables first: once a fact of a family is asked or is
+// in work, the family's facts not asked before follow it.
 #include <cstdint>
 #include <functional>
 #include <optional>

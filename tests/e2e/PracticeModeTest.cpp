@@ -36,7 +36,7 @@ std::string RinasRecord() {
   int second = 0;
   const auto line = [&](int a, int b, bool right, int ms) {
     const int s = second++;
-    char time[32];
+    char time[48];
     std::snprintf(time, sizeof time, "2026-12-10T08:%02d:%02d+07:00", s / 60, s % 60);
     text += "aaaaaaaaaaaaaaaa-" + std::to_string(1000 + s) + ",aaaaaaaaaaaaaaaa," + time + ",Rina,100,x," +
             std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(a * b) + "," +
@@ -58,7 +58,8 @@ std::vector<TQuestion> PlayRound(const TGameFolder& folder, const std::vector<st
               "frames 1\n");
   std::vector<TQuestion> asked;
   for (int i = 0; i < 12; ++i) {
-    const TJsonValue& quiz = driver.State()["game"]["Quiz"];
+    const TJsonValue state = driver.State();
+    const TJsonValue& quiz = state["game"]["Quiz"];
     EXPECT_EQ(quiz["Range"].AsInt(), 100);
     TQuestion q{quiz["IsDivision"].AsInt() != 0, quiz["FirstOperand"].AsInt(), quiz["SecondOperand"].AsInt(),
                 quiz["Expected"].AsInt()};
@@ -121,3 +122,36 @@ TEST(PracticeMode, WithoutItTheRoundIsTheOriginalDrawWhateverTheRecordHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The score table, shot, with and without practice mode.
+TPixelImage ScoreTable(const std::vector<std::string>& options, bool& markShown) {
+  TGameFolder folder;
+  TDriverSession driver(folder, options);
+  driver.Send("clock 43200000\ntype budi\nkey Enter\nshot MainF " + folder.File("main.png").string() + "\n");
+  markShown = driver.State()["main"]["PracticeLabel"].AsBool();
+  EXPECT_EQ(driver.Finish(), 0) << driver.Errors();
+  return e2e::LoadShot(folder.File("main.png"));
+}
+
+}  // namespace
+
+TEST(PracticeMode, TheScoreTableSaysSoInItsCornerAndIsUnchangedWithoutIt) {
+  bool offShown = true, onShown = false;
+  const TPixelImage off = ScoreTable({}, offShown);
+  const TPixelImage on = ScoreTable({"--latihan"}, onShown);
+  EXPECT_FALSE(offShown);
+  EXPECT_TRUE(onShown);
+  ASSERT_EQ(off.Width, on.Width);
+  ASSERT_EQ(off.Height, on.Height);
+  int changed = 0, outside = 0;
+  for (int y = 0; y < on.Height; ++y)
+    for (int x = 0; x < on.Width; ++x) {
+      if (on.At(x, y) == off.At(x, y)) continue;
+      ++changed;
+      outside += (x >= 4 && x < 100 && y >= 280 && y < 296) ? 0 : 1;
+    }
+  EXPECT_GT(changed, 500) << "the mark is drawn";
+  EXPECT_EQ(outside, 0) << "nothing else differs";
+}

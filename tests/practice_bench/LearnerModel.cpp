@@ -23,6 +23,7 @@ TLearner::TLearner(const TLearnerParameters& parameters, std::uint32_t seed)
         Index[static_cast<std::size_t>(Slot(fact))] = static_cast<int>(Facts.size());
         TFact state;
         if (share(Random) < P.KnownAtStart) state.Strength = P.Learnt + 1;
+        state.Drawable = !(division && b == 1);
         Facts.push_back(state);
       }
 }
@@ -74,5 +75,11 @@ TPracticeAnswer TLearner::Answer(bool isDivision, std::int32_t first, std::int32
 int TLearner::FluentCount(int now) const {
   int fluent = 0;
   for (const TFact& fact : Facts) fluent += Fluent(fact, now) ? 1 : 0;
+  return fluent;
+}
+
+int TLearner::FluentDrawableCount(int now) const {
+  int fluent = 0;
+  for (const TFact& fact : Facts) fluent += fact.Drawable && Fluent(fact, now) ? 1 : 0;
   return fluent;
 }

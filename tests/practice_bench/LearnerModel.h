@@ -45,15 +45,20 @@ class TLearner {
   // The child's answer to a question (its fact, or none beyond the tables)
   // at question number now.
   TPracticeAnswer Answer(bool isDivision, std::int32_t first, std::int32_t second, int now);
-  // Whether every fact is fluent at question number now, and how many are.
+  // How many facts are fluent at question number now; without the divisions
+  // n : n, which the original draw never asks (its divisor is always below
+  // the dividend).
   int FluentCount(int now) const;
+  int FluentDrawableCount(int now) const;
   int FactCount() const { return static_cast<int>(Facts.size()); }
+  int DrawableCount() const { return FactCount() - 10; }
 
  private:
   struct TFact {
     int Strength = 0;
     int LastSeen = 0;
     int LastRaise = -1000000;
+    bool Drawable = true;
   };
   int StrengthAt(const TFact& fact, int now) const;
   bool Fluent(const TFact& fact, int now) const;

@@ -41,6 +41,7 @@ std::vector<TVariant> Variants() {
   add("knows half the facts at the start", [](TLearnerParameters& p) { p.KnownAtStart = 0.5; });
   add("works out unknown facts less often (0.3)", [](TLearnerParameters& p) { p.WorkOut = 0.3; });
   add("spacing of 6 questions needed, not 3", [](TLearnerParameters& p) { p.MinSpacing = 6; });
+  add("never forgets", [](TLearnerParameters& p) { p.Retention = 1000000000; p.Growth = 1; });
   return variants;
 }
 
@@ -62,10 +63,11 @@ double Median(std::vector<double> values) {
 
 void RunChildren(benchmark::State& state, bool practice) {
   const TVariant variant = Variants()[static_cast<std::size_t>(state.range(0))];
-  std::vector<double> questions, fluentWeek;
+  std::vector<double> questions, drawable, fluentWeek;
   int neverAsked = 0, reached = 0;
   for (auto _ : state) {
     questions.clear();
+    drawable.clear();
     fluentWeek.clear();
     neverAsked = 0;
     reached = 0;
@@ -73,12 +75,14 @@ void RunChildren(benchmark::State& state, bool practice) {
       const TSimulation run = Simulate(practice, variant.Parameters, static_cast<std::uint32_t>(child * 7919), kMaxQuestions);
       // A child not there within the questions played counts as the cap.
       questions.push_back(run.QuestionsUntilFluent < 0 ? kMaxQuestions : run.QuestionsUntilFluent);
+      drawable.push_back(run.QuestionsUntilDrawableFluent < 0 ? kMaxQuestions : run.QuestionsUntilDrawableFluent);
       fluentWeek.push_back(run.FluentAfter200);
       neverAsked = std::max(neverAsked, run.FactsNeverAsked);
       reached += run.QuestionsUntilFluent >= 0 ? 1 : 0;
     }
   }
   state.counters["questions"] = Median(questions);
+  state.counters["questions_drawable"] = Median(drawable);
   state.counters["fluent_week"] = Median(fluentWeek);
   state.counters["never_asked"] = neverAsked;
   state.counters["reached"] = reached;
@@ -91,8 +95,8 @@ void BM_PracticeOriginalDraw(benchmark::State& state) { RunChildren(state, false
 void BM_PracticeMode(benchmark::State& state) { RunChildren(state, true); }
 
 // The figures do not change from run to run: one of each is enough.
-BENCHMARK(BM_PracticeOriginalDraw)->DenseRange(0, 8)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PracticeMode)->DenseRange(0, 8)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PracticeOriginalDraw)->DenseRange(0, 9)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PracticeMode)->DenseRange(0, 9)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,7 +46,10 @@ TSimulation Simulate(bool practice, const TLearnerParameters& parameters, std::u
       asked.insert((fact->IsDivision ? 100 : 0) + fact->A * 10 + fact->B);
     clockMs += answer.Milliseconds + kBetweenQuestionsMs;
     if (now + 1 == kWeek) result.FluentAfter200 = child.FluentCount(now + 1);
-    if ((now + 1) % kLookEvery == 0 && child.FluentCount(now + 1) == child.FactCount()) {
+    if ((now + 1) % kLookEvery != 0) continue;
+    if (result.QuestionsUntilDrawableFluent < 0 && child.FluentDrawableCount(now + 1) == child.DrawableCount())
+      result.QuestionsUntilDrawableFluent = now + 1;
+    if (child.FluentCount(now + 1) == child.FactCount()) {
       result.QuestionsUntilFluent = now + 1;
       ++now;
       break;

@@ -8,6 +8,7 @@
 
 struct TSimulation {
   int QuestionsUntilFluent = -1;  // until every fact is fluent; -1: not within the questions played
+  int QuestionsUntilDrawableFluent = -1;  // until every fact but n : n is fluent
   int FluentAfter200 = 0;         // facts fluent after 200 questions
   int FactsNeverAsked = 0;        // facts not asked by then (or by the end)
   int Questions = 0;              // questions played
