@@ -47,6 +47,7 @@ struct TPracticeAnswer {
   std::int32_t Second = 0;
   bool Right = false;
   std::uint32_t Milliseconds = 0;
+  bool operator==(const TPracticeAnswer&) const = default;
 };
 
 // A random integer below n (0 when n is 0).

@@ -16,7 +16,8 @@ constexpr std::uint64_t kBetweenQuestionsMs = 2500;
 
 }  // namespace
 
-TSimulation Simulate(bool practice, const TLearnerParameters& parameters, std::uint32_t seed, int maxQuestions) {
+TSimulation Simulate(bool practice, const TLearnerParameters& parameters, std::uint32_t seed, int maxQuestions,
+                     std::vector<TPracticeAnswer>* answers) {
   TLearner child(parameters, seed);
   // The game's generator and its clock, as in a school morning.
   std::uint64_t clockMs = 8ull * 3600 * 1000 + seed % 1000;
@@ -28,7 +29,10 @@ TSimulation Simulate(bool practice, const TLearnerParameters& parameters, std::u
   if (practice) quiz.Practice = std::make_unique<TPracticeScheduler>(kRange);
 
   TSimulation result;
+  // The facts asked so far (a fact never asked is no fact the record shows
+  // fluent), and of them those the original draw can ask.
   std::set<int> asked;
+  int askedDrawable = 0;
   int now = 0;
   for (; now < maxQuestions; ++now) {
     quiz.NewQuestion();
@@ -40,16 +44,20 @@ TSimulation Simulate(bool practice, const TLearnerParameters& parameters, std::u
     const TPracticeAnswer answer = child.Answer(scored.IsDivision, scored.First, scored.Second, now);
     scored.Right = answer.Right;
     scored.Milliseconds = answer.Milliseconds;
+    if (answers != nullptr) answers->push_back(answer);
     // What the quiz's CheckAnswer tells the scheduler.
     if (quiz.Practice) quiz.Practice->Observe(PracticeAnswerOf(scored));
-    if (const auto fact = FactOfQuestion(scored.IsDivision, scored.First, scored.Second))
-      asked.insert((fact->IsDivision ? 100 : 0) + fact->A * 10 + fact->B);
+    if (const auto fact = FactOfQuestion(scored.IsDivision, scored.First, scored.Second)) {
+      if (asked.insert((fact->IsDivision ? 100 : 0) + fact->A * 10 + fact->B).second && !(fact->IsDivision && fact->B == 1))
+        ++askedDrawable;
+    }
     clockMs += answer.Milliseconds + kBetweenQuestionsMs;
     if (now + 1 == kWeek) result.FluentAfter200 = child.FluentCount(now + 1);
     if ((now + 1) % kLookEvery != 0) continue;
-    if (result.QuestionsUntilDrawableFluent < 0 && child.FluentDrawableCount(now + 1) == child.DrawableCount())
+    if (result.QuestionsUntilDrawableFluent < 0 && askedDrawable == child.DrawableCount() &&
+        child.FluentDrawableCount(now + 1) == child.DrawableCount())
       result.QuestionsUntilDrawableFluent = now + 1;
-    if (child.FluentCount(now + 1) == child.FactCount()) {
+    if (static_cast<int>(asked.size()) == child.FactCount() && child.FluentCount(now + 1) == child.FactCount()) {
       result.QuestionsUntilFluent = now + 1;
       ++now;
       break;
