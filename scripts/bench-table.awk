@@ -158,7 +158,7 @@ END {
     o = practice["original", 0, "questions"] + 0; p = practice["practice", 0, "questions"] + 0
     printf "| learner model, 100 door: questions until all 198 facts are fluent, original draw (%d facts it never asks) | %s | | | | | |\n", practice["original", 0, "never"], practiceCell(o, cap)
     printf "| … until the %d facts it does ask are fluent, original draw | %s | | | | | |\n", 188, practiceCell(practice["original", 0, "drawable"] + 0, cap)
-    printf "| … until all 198 are fluent, practice mode (%d facts never asked) | %d | | ≤ 1/3 × original draw, no fact unasked | %s | — | %s |\n", practice["practice", 0, "never"], p, o >= cap ? sprintf("< %.3f", p / cap) : sprintf("%.3f", p / o), practiceGoal(o, p, cap, practice["practice", 0, "never"])
+    printf "| … until all 198 are fluent, practice mode (%d facts never asked) | %d | | ≤ 1/3 × original draw, no fact unasked | %s | — | %s |\n", practice["practice", 0, "never"], p, (o >= cap ? sprintf("< %.3f", p / cap) : sprintf("%.3f", p / o)), practiceGoal(o, p, cap, practice["practice", 0, "never"])
     printf "| … facts fluent after 200 questions (a week), original draw / practice mode | %s / %s of 198 | | | | | |\n", practice["original", 0, "week"], practice["practice", 0, "week"]
   }
   printf "| reference: walk frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerWalkMed), shown(peerWalkMin)
@@ -167,7 +167,8 @@ END {
   printf "| memcpy of 408 × 345 pixels (ours) | %s | %s | | | | |\n", shown(median["BM_MemcpyDestinationBytes408x345"]), shown(least["BM_MemcpyDestinationBytes408x345"])
   if (practiceVariants > 1) {
     print ""
-    print "Practice mode on the learner model, one parameter changed at a time (median of " practice["practice", 0, "children"] " children; model as stated: " practice["practice", 0, "label"] "):"
+    model = practice["practice", 0, "label"]; sub(/^[^;]*; /, "", model)
+    print "Practice mode on the learner model (docs/practice.md), one parameter changed at a time; median of " practice["practice", 0, "children"] " children, the original draw stopped at " practice["original", 0, "cap"] " questions; the model as stated: " model ":"
     print ""
     print "| learner | original: until all 198 fluent | original: until its 188 fluent | practice: until all 198 fluent | fluent after 200, original / practice | never asked, original / practice | goal met |"
     print "|---|---|---|---|---|---|---|"

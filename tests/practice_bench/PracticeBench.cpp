@@ -35,12 +35,12 @@ std::vector<TVariant> Variants() {
   add("model as stated", [](TLearnerParameters&) {});
   add("forgets twice as fast (retention 15)", [](TLearnerParameters& p) { p.Retention = 15; });
   add("forgets half as fast (retention 60)", [](TLearnerParameters& p) { p.Retention = 60; });
-  add("retention grows x3, not x4", [](TLearnerParameters& p) { p.Growth = 3; });
-  add("learnt after 4 spaced answers, not 3", [](TLearnerParameters& p) { p.Learnt = 4; });
+  add("retention grows x3 (not x4)", [](TLearnerParameters& p) { p.Growth = 3; });
+  add("learnt after 4 spaced answers (not 3)", [](TLearnerParameters& p) { p.Learnt = 4; });
   add("knows no fact at the start", [](TLearnerParameters& p) { p.KnownAtStart = 0; });
   add("knows half the facts at the start", [](TLearnerParameters& p) { p.KnownAtStart = 0.5; });
   add("works out unknown facts less often (0.3)", [](TLearnerParameters& p) { p.WorkOut = 0.3; });
-  add("spacing of 6 questions needed, not 3", [](TLearnerParameters& p) { p.MinSpacing = 6; });
+  add("spacing of 6 questions needed (not 3)", [](TLearnerParameters& p) { p.MinSpacing = 6; });
   add("never forgets", [](TLearnerParameters& p) { p.Retention = 1000000000; p.Growth = 1; });
   return variants;
 }
