@@ -40,6 +40,7 @@ std::optional<TPracticeFact> FactOfQuestion(bool isDivision, std::int32_t first,
 bool TPracticeScheduler::Covers(std::int32_t range) { return range == 10 || range == 100; }
 
 TPracticeScheduler::TPracticeScheduler(std::int32_t range) : FRange(range) {
+  Slots.fill(-1);
   // Families {a, b}, a <= b, by their larger number, then the smaller: the
   // small tables first. Each family: a x b, b x a, ab : a, ab : b.
   for (int b = 1; b <= kGridSize; ++b) {
@@ -49,6 +50,7 @@ TPracticeScheduler::TPracticeScheduler(std::int32_t range) : FRange(range) {
       std::vector<TPracticeFact> family = {{false, ua, ub}, {false, ub, ua}, {true, ua, ub}, {true, ub, ua}};
       if (a == b) family = {{false, ua, ua}, {true, ua, ua}};
       for (const TPracticeFact& fact : family) {
+        Slots[SlotOf(fact)] = static_cast<int>(Facts.size());
         TFactState state;
         state.Fact = fact;
         state.Order = static_cast<int>(Facts.size());
@@ -58,10 +60,14 @@ TPracticeScheduler::TPracticeScheduler(std::int32_t range) : FRange(range) {
   }
 }
 
+std::size_t TPracticeScheduler::SlotOf(const TPracticeFact& fact) {
+  return (static_cast<std::size_t>(fact.IsDivision) * kGridSize + fact.A - 1) * kGridSize + fact.B - 1;
+}
+
 std::optional<std::size_t> TPracticeScheduler::IndexOf(const TPracticeFact& fact) const {
-  for (std::size_t i = 0; i < Facts.size(); ++i)
-    if (Facts[i].Fact == fact) return i;
-  return std::nullopt;
+  const int index = Slots[SlotOf(fact)];
+  if (index < 0) return std::nullopt;
+  return static_cast<std::size_t>(index);
 }
 
 void TPracticeScheduler::Observe(const TPracticeAnswer& answer) {

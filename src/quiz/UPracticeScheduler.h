@@ -16,6 +16,7 @@
 // so the child keeps succeeding. Facts come in families (7 x 8, 8 x 7,
 // 56 : 7, 56 : 8), small tables first: once a fact of a family is asked or is
 // in work, the family's facts not asked before follow it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -103,6 +104,8 @@ class TPracticeScheduler {
     bool Learnt() const { return Streak >= kLearntAfter; }
   };
 
+  // A fact's place in Slots: by operation, then A and B from 1 to 10.
+  static std::size_t SlotOf(const TPracticeFact& fact);
   std::optional<std::size_t> IndexOf(const TPracticeFact& fact) const;
   std::optional<std::size_t> DueWork(int now) const;
   std::optional<std::size_t> DueReview(int now) const;
@@ -116,6 +119,7 @@ class TPracticeScheduler {
 
   std::int32_t FRange = 0;
   std::vector<TFactState> Facts;  // in the order new facts are taken in
+  std::array<int, 200> Slots{};   // index in Facts by SlotOf, -1 for none
   int Now = 0;                    // answers observed
   std::optional<std::size_t> Last;
   std::vector<bool> Recent;       // right or wrong, the last kRecentAnswers on facts here
