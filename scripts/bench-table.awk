@@ -55,10 +55,18 @@ function verdict(byMedian, byLeast) {
   return byMedian ? "met" : byLeast ? "least only" : "NOT MET"
 }
 
+# Practice mode's simulation (tests/practice_bench): the figures are counters,
+# one row per draw and learner variant.
+function practiceCell(q, cap) { return q >= cap ? "not within " cap : sprintf("%d", q) }
+function practiceGoal(original, practice, cap, neverAsked) {
+  return (practice * 3 <= original && neverAsked == 0) ? "met" : "NOT MET"
+}
+
 FNR == 1 { csv = 0 }
 /^name,/ {
   csv = 1
   processorColumn = 0; reportBytesColumn = 0; bytesPerSecondColumn = 0; shareColumn = 0
+  delete practiceColumn
   n = split($0, header, ",")
   for (i = 1; i <= n; i++) {
     column = header[i]; gsub(/"/, "", column)
@@ -66,6 +74,26 @@ FNR == 1 { csv = 0 }
     if (column == "report_bytes") reportBytesColumn = i
     if (column == "bytes_per_second") bytesPerSecondColumn = i
     if (column == "share_percent") shareColumn = i
+    if (column == "questions") practiceColumn["questions"] = i
+    if (column == "questions_drawable") practiceColumn["drawable"] = i
+    if (column == "fluent_week") practiceColumn["week"] = i
+    if (column == "never_asked") practiceColumn["never"] = i
+    if (column == "cap") practiceColumn["cap"] = i
+    if (column == "label") practiceColumn["label"] = i
+    if (column == "children") practiceColumn["children"] = i
+  }
+  next
+}
+csv && /^"BM_Practice/ {
+  split($0, field, ",")
+  name = field[1]; gsub(/"/, "", name)
+  split(name, part, "/")
+  draw = part[1] == "BM_PracticeMode" ? "practice" : "original"
+  variant = part[2] + 0
+  if (variant + 1 > practiceVariants) practiceVariants = variant + 1
+  for (key in practiceColumn) {
+    value = field[practiceColumn[key]]; gsub(/"/, "", value)
+    practice[draw, variant, key] = value
   }
   next
 }
@@ -125,8 +153,30 @@ END {
   }
   shareRow("standing still where the game window opens, 5 s (Xvfb, scale 2): share of a core", "BM_StandingStillAtStartShare", 1)
   shareRow("standing still at a door, bubble up, its music playing, 5 s (Xvfb, scale 2): share of a core", "BM_StandingStillShare", 1)
+  if (practice["practice", 0, "questions"] != "") {
+    cap = practice["original", 0, "cap"] + 0
+    o = practice["original", 0, "questions"] + 0; p = practice["practice", 0, "questions"] + 0
+    printf "| learner model, 100 door: questions until all 198 facts are fluent, original draw (%d facts it never asks) | %s | | | | | |\n", practice["original", 0, "never"], practiceCell(o, cap)
+    printf "| … until the %d facts it does ask are fluent, original draw | %s | | | | | |\n", 188, practiceCell(practice["original", 0, "drawable"] + 0, cap)
+    printf "| … until all 198 are fluent, practice mode (%d facts never asked) | %d | | ≤ 1/3 × original draw, no fact unasked | %s | — | %s |\n", practice["practice", 0, "never"], p, (o >= cap ? sprintf("< %.3f", p / cap) : sprintf("%.3f", p / o)), practiceGoal(o, p, cap, practice["practice", 0, "never"])
+    printf "| … facts fluent after 200 questions (a week), original draw / practice mode | %s / %s of 198 | | | | | |\n", practice["original", 0, "week"], practice["practice", 0, "week"]
+  }
   printf "| reference: walk frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerWalkMed), shown(peerWalkMin)
   printf "| reference: HEBAT frame, usual SDL2 way | %s | %s | | | | |\n", shown(peerHebatMed), shown(peerHebatMin)
   printf "| reference: memcpy of one 408 × 345 frame | %s | %s | | | | |\n", shown(peerCopyMed), shown(peerCopyMin)
   printf "| memcpy of 408 × 345 pixels (ours) | %s | %s | | | | |\n", shown(median["BM_MemcpyDestinationBytes408x345"]), shown(least["BM_MemcpyDestinationBytes408x345"])
+  if (practiceVariants > 1) {
+    print ""
+    model = practice["practice", 0, "label"]; sub(/^[^;]*; /, "", model)
+    print "Practice mode on the learner model (docs/practice.md), one parameter changed at a time; median of " practice["practice", 0, "children"] " children, the original draw stopped at " practice["original", 0, "cap"] " questions; the model as stated: " model ":"
+    print ""
+    print "| learner | original: until all 198 fluent | original: until its 188 fluent | practice: until all 198 fluent | fluent after 200, original / practice | never asked, original / practice | goal met |"
+    print "|---|---|---|---|---|---|---|"
+    for (v = 0; v < practiceVariants; v++) {
+      label = practice["practice", v, "label"]; sub(/;.*/, "", label)
+      cap = practice["original", v, "cap"] + 0
+      o = practice["original", v, "questions"] + 0; p = practice["practice", v, "questions"] + 0
+      printf "| %s | %s | %s | %d | %s / %s | %s / %s | %s |\n", label, practiceCell(o, cap), practiceCell(practice["original", v, "drawable"] + 0, cap), p, practice["original", v, "week"], practice["practice", v, "week"], practice["original", v, "never"], practice["practice", v, "never"], practiceGoal(o, p, cap, practice["practice", v, "never"])
+    }
+  }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark (drawing engine, text, music, every screen's
-# whole frame, the report of a school year's record, start-up, opening the game
+# whole frame, the report of a school year's record, practice mode's simulation, start-up, opening the game
 # window and the share of a core taken standing still in it under Xvfb), runs
 # the usual-SDL2 reference frame (peer_frame.c) in the same invocation, and
 # prints one table of our frames beside the reference with the ratios and goals.
@@ -30,6 +30,9 @@ done
 
 # Recording an answer into the record (budget < 1 ms, printed beside the time).
 run record_bench build/tests/record_bench/record_bench
+
+# Practice mode against the original draw on a learner model (figures, not times).
+run practice_bench build/tests/practice_bench/practice_bench
 
 # Start-up, the game window and standing still in it on a display of their own.
 if command -v xvfb-run >/dev/null; then
@@ -79,7 +82,7 @@ fi
 
 echo
 awk -f scripts/bench-table.awk "$out"/video_bench.csv "$out"/frame_bench.csv "$out"/report_bench.csv \
-  "$out"/record_bench.csv \
+  "$out"/record_bench.csv "$out"/practice_bench.csv \
   $( [ -f "$out/window_bench.csv" ] && echo "$out/window_bench.csv") \
   $( [ -f "$out/window_share.csv" ] && echo "$out/window_share.csv") \
   $( [ -f "$out/peer.txt" ] && echo "$out/peer.txt")

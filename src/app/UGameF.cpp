@@ -283,6 +283,7 @@ void TGameF::EnterPlace() {
   const std::uint8_t place = PlaceAtWalker();
   if (place == kNoPlace) return;
   Quiz->SetRange(PlaceRanges[place]);
+  Quiz->PreparePractice();
   Mode = 1;
   Quiz->SetState(kQuizIntro);
   MainF->StopMusic();

@@ -44,6 +44,14 @@ TMainF::TMainF() {
   ListBox1.SetItemHeight(20);
   ListBox1.Font().Name = "MS Sans Serif";
   SetActiveControl(&ListBox1);
+  PracticeLabel.SetBounds(4, 280, 96, 16);
+  PracticeLabel.SetColor(RGB(255, 255, 0));
+  PracticeLabel.SetAlignment(taCenter);
+  PracticeLabel.Font().Name = "MS Sans Serif";
+  PracticeLabel.Font().Size = 8;
+  PracticeLabel.Font().Style = {fsBold};
+  PracticeLabel.SetCaption("Mode latihan");
+  PracticeLabel.SetVisible(false);
 
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
@@ -86,6 +94,7 @@ void TMainF::FormShow() {
     if (!LoginF->NameAccepted) return;  // the program is ending
     SetCaption("Tabel nilai " + Roster->Items(Roster->Current).Name);
   }
+  PracticeLabel.SetVisible(Settings.Practice);
   Roster->SortByScore();
   ListBox1.Invalidate();
   WaitF->Hide();
@@ -230,3 +239,5 @@ void TMainQuizHost::AnswerScored(const TScoredAnswer& answer) {
 }
 
 std::uint64_t TMainQuizHost::TickCount() { return Application->Backend().TickCount(); }
+
+std::unique_ptr<TPracticeScheduler> TMainQuizHost::PracticeFor(std::int32_t range) { return Main.PracticeFor(range); }

@@ -32,6 +32,7 @@ class TMainQuizHost final : public TMathGalHost {
   // Each scored answer reaches the disk at once, and joins the answer record.
   void AnswerScored(const TScoredAnswer& answer) override;
   std::uint64_t TickCount() override;
+  std::unique_ptr<TPracticeScheduler> PracticeFor(std::int32_t range) override;
 
  private:
   TMainF& Main;
@@ -44,6 +45,8 @@ class TMainF : public TForm {
 
   TImage Image1{this};
   TListBox ListBox1{this};
+  // "Mode latihan", shown while practice mode is on, so that an adult sees it.
+  TLabel PracticeLabel{this};
   TMediaPlayer MediaPlayer1;  // the music channel
   TMediaPlayer MediaPlayer2;  // the effect channel
 
@@ -109,6 +112,14 @@ class TMainF : public TForm {
   // the player selected in the table (else the current player) first, and
   // opens it in the desktop's browser. Raises Exception on failure.
   void OpenReport();
+
+  // Practice mode (Settings.Practice) for a visit of the current player to a
+  // door of this range: a scheduler that has observed the player's answers in
+  // the record files it reads. None while practice mode is off or for the
+  // ranges it leaves to the original draw. A record that cannot be read is
+  // said once a run; practice then starts from this visit's answers.
+  std::unique_ptr<TPracticeScheduler> PracticeFor(std::int32_t range);
+  bool PracticeFailureReported = false;
 
   // What the game window hands to its quiz.
   TMainQuizHost QuizHost{*this};

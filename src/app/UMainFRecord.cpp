@@ -6,6 +6,8 @@
 #include "SysUtils.h"
 #include "UMainF.h"
 #include "UReportFile.h"
+#include "UReportPractice.h"
+#include "URecordReader.h"
 #include "Win1252.h"
 
 namespace {
@@ -28,7 +30,31 @@ TAnswerRecord RecordOf(const TScoredAnswer& answer, const std::string& name) {
   return record;
 }
 
+// The records practice mode learns a child's answers from: the play folder's,
+// when there is one yet. (A class folder's files, read the same way, join
+// this list.)
+std::vector<std::string> PracticeRecordFiles() {
+  std::vector<std::string> files;
+  if (std::filesystem::exists(kRecordFileName)) files.push_back(kRecordFileName);
+  return files;
+}
+
 }  // namespace
+
+std::unique_ptr<TPracticeScheduler> TMainF::PracticeFor(std::int32_t range) {
+  if (!Settings.Practice || !TPracticeScheduler::Covers(range) || !Roster || Roster->Count() == 0) return nullptr;
+  auto scheduler = std::make_unique<TPracticeScheduler>(range);
+  try {
+    WithOutOfMemoryAsPlatformError([&] {
+      const TRecordSet record = ReadRecordFiles(PracticeRecordFiles());
+      const std::string name = Win1252ToUtf8(Roster->Items(Roster->Current).Name);
+      for (const TPracticeAnswer& answer : PracticeAnswersOf(record.Lines, name)) scheduler->Observe(answer);
+    });
+  } catch (const std::exception& error) {
+    ReportOnce(error, PracticeFailureReported);
+  }
+  return scheduler;
+}
 
 void TMainF::RecordAnswer(const TScoredAnswer& answer) {
   if (!Roster || Roster->Count() == 0) return;

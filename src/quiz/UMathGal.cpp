@@ -111,6 +111,10 @@ void TMathGal::SetRange(std::uint16_t r) {
   }
 }
 
+void TMathGal::PreparePractice() {
+  Practice = Host != nullptr ? Host->PracticeFor(Range) : nullptr;
+}
+
 void TMathGal::NextQuestion() {
   NewQuestion();
   Answer.clear();
@@ -131,6 +135,7 @@ void TMathGal::CheckAnswer() {
   scored.Column = State == 3;
   scored.Right = StrToInt(Answer) == Expected;
   scored.Milliseconds = AnswerMilliseconds(scored.TimedFromReady);
+  scored.Practice = QuestionFromPractice;
   const TKid& player = Host->Roster().Items(Host->Roster().Current);
   const std::array<std::int32_t, 3> counts{player.Score, player.Correct, player.Wrong};
   try {
@@ -145,6 +150,7 @@ void TMathGal::CheckAnswer() {
     if (counts != std::array<std::int32_t, 3>{player.Score, player.Correct, player.Wrong}) Host->AnswerScored(scored);
     throw;
   }
+  if (Practice) Practice->Observe(PracticeAnswerOf(scored));
   Host->AnswerScored(scored);
 }
 

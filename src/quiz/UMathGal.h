@@ -9,10 +9,13 @@
 // column, 4 right answer, 5 wrong answer.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Types.h"
+#include "UPracticeScheduler.h"
+#include "UScoredAnswer.h"
 
 class TCanvas;
 class TFireWork;
@@ -63,6 +66,10 @@ class TMathGal {
   // falling back to a fixed pair of the range. Range must be 10, 100, 1000 or
   // 10000.
   void NewQuestion();
+  // Practice mode for the visit to the door whose range has just been set:
+  // the host's scheduler with the current player's answers so far, or none
+  // (practice off, or a range it does not cover).
+  void PreparePractice();
   // Leaves a result screen: a new question, an empty answer, back to the
   // question state, and the result music stopped.
   void NextQuestion();
@@ -108,6 +115,12 @@ class TMathGal {
   std::int32_t RewardExtraW = 0;
   std::int32_t RewardExtraH = 0;
 
+  // Practice mode: chooses the numbers of the questions while set and made
+  // for Range; told of every answer scored. None: the questions are drawn.
+  std::unique_ptr<TPracticeScheduler> Practice;
+  // The question on screen was chosen by Practice.
+  bool QuestionFromPractice = false;
+
  private:
   void Build();
   void FreeAll();
@@ -121,6 +134,7 @@ class TMathGal {
   void NoteQuestionShown();
   std::uint32_t AnswerMilliseconds(bool& fromReady) const;
 
+  void MakePracticeQuestion();
   void MakeMultiplication();
   void MakeDivision();
 

@@ -3,6 +3,7 @@
 // media channels for its jingles, and the roster whose current player it
 // scores. The main screen implements it; the quiz only holds a reference.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "UScoredAnswer.h"
@@ -30,4 +31,11 @@ class TMathGalHost {
   // Milliseconds of the game's clock, which times the answers; a host without
   // one times every answer as 0.
   virtual std::uint64_t TickCount() { return 0; }
+  // Practice mode for a visit to a door of this range: a scheduler that has
+  // observed the current player's answers so far, or none when the device
+  // plays without practice mode or the range is not one it covers.
+  virtual std::unique_ptr<TPracticeScheduler> PracticeFor(std::int32_t range) {
+    (void)range;
+    return nullptr;
+  }
 };

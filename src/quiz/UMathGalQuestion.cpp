@@ -39,6 +39,11 @@ void TMathGal::NewQuestion() {
   ++Asked;
   QuestionShowPending = true;
   QuestionReadyPending = true;
+  QuestionFromPractice = Practice != nullptr && Practice->Range() == Range;
+  if (QuestionFromPractice) {
+    MakePracticeQuestion();
+    return;
+  }
   IsDivision = static_cast<std::uint8_t>(Random(2));
   // A first operand still rolling on screen is kept; a settled one is replaced.
   while (FirstOperand == ShownFirst) FirstOperand = static_cast<std::uint16_t>(Random(Range));
@@ -48,6 +53,19 @@ void TMathGal::NewQuestion() {
   } else {
     MakeDivision();
   }
+}
+
+// The scheduler's choice takes its chances from the shared generator; the
+// reseed after it leaves the generator as every question leaves it, freshly
+// seeded from the clock, for the reward and fireworks that follow.
+void TMathGal::MakePracticeQuestion() {
+  const TPracticeFact fact = Practice->Next([](std::uint32_t n) { return Random(n); });
+  Randomize();
+  IsDivision = fact.IsDivision ? 1 : 0;
+  FirstOperand = fact.First();
+  SecondOperand = fact.Second();
+  Expected = fact.Expected();
+  OperatorText = fact.IsDivision ? kDivideText : kMultiplyText;
 }
 
 void TMathGal::MakeMultiplication() {

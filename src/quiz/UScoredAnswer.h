@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "UPracticeScheduler.h"
+
 struct TScoredAnswer {
   std::uint16_t Range = 0;       // 10, 100, 1000 or 10000
   bool IsDivision = false;       // First : Second, else First x Second
@@ -18,3 +20,8 @@ struct TScoredAnswer {
   bool TimedFromReady = false;     // ...or, when set, from its standing complete
   bool Practice = false;           // chosen by practice mode
 };
+
+// What practice mode learns from a scored answer.
+inline TPracticeAnswer PracticeAnswerOf(const TScoredAnswer& answer) {
+  return {answer.IsDivision, answer.First, answer.Second, answer.Right, answer.Milliseconds};
+}

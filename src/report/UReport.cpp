@@ -7,6 +7,7 @@
 #include "UHtml.h"
 #include "UReportData.h"
 #include "UReportPages.h"
+#include "UReportPractice.h"
 #include "UReportText.h"
 #include "UTimeStamp.h"
 
@@ -87,7 +88,13 @@ void AppendIntro(std::string& out, const TSheet& sheet, const TReportOptions& op
 std::string MakeReport(const std::vector<TAnswerRecord>& records, const TReportOptions& options) {
   const TPeriod period = PeriodBetween(options.From, options.To);
   const std::vector<TChildReport> children = CollectChildren(records, period);
-  const TSheet sheet = SheetOf(children, options, period);
+  TSheet sheet = SheetOf(children, options, period);
+  // What practice mode works on now, from the records' practice answers,
+  // unless the caller knows it already.
+  std::map<std::string, std::vector<std::string>> practiceNow = options.PracticeNow;
+  if (practiceNow.empty())
+    for (const auto& [key, facts] : PracticeWorkByChild(records)) practiceNow[key] = {PracticeFactsText(facts)};
+  sheet.PracticeNow = &practiceNow;
   const std::string firstKey = UpperCase(options.FirstChild);
   std::size_t firstChild = children.size();
   for (std::size_t i = 0; i < children.size() && !firstKey.empty(); ++i)

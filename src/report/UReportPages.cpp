@@ -78,7 +78,7 @@ void AppendPracticeNow(std::string& out, const TChildReport& child, const TSheet
   if (sheet.PracticeNow == nullptr) return;
   const auto found = sheet.PracticeNow->find(child.Key);
   if (found == sheet.PracticeNow->end() || found->second.empty()) return;
-  out += "<p><b>Sedang dilatih (mode latihan):</b> ";
+  out += "<p>Mode latihan sedang melatih: ";
   for (std::size_t i = 0; i < found->second.size(); ++i) {
     out += i ? ", " : "";
     AppendEscaped(out, found->second[i]);

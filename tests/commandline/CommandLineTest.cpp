@@ -299,3 +299,24 @@ TEST_F(RecordActions, SummaryAndPeriodFromTheCommandLine) {
 }
 
 }  // namespace
+
+TEST(CommandLine, PracticeModeIsSwitchedForTheRunOrLeftToTheSettingsFile) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<bool> practice;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"--latihan"}, true},
+      {{"--latihan=1", "--scale", "2"}, true},
+      {{"--latihan=0"}, false},
+      {{"--latihan", "--latihan=0"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "none" : c.args[0]);
+    const TCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.Action, TAction::Play);
+    EXPECT_EQ(parsed.Practice, c.practice);
+  }
+  EXPECT_EQ(ParseCommandLine({"--latihan=2"}).Action, TAction::Error);
+  EXPECT_NE(UsageText().find("--latihan"), std::string::npos);
+}

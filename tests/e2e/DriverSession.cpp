@@ -47,7 +47,7 @@ int Reap(pid_t pid, TClock::time_point deadline) {
 
 }  // namespace
 
-TDriverSession::TDriverSession(const TGameFolder& folder) : ErrorFile(folder.File("stderr.txt")) {
+TDriverSession::TDriverSession(const TGameFolder& folder, const std::vector<std::string>& options) : ErrorFile(folder.File("stderr.txt")) {
   // A driver that dies must fail the test through a failed write, not end it.
   ::signal(SIGPIPE, SIG_IGN);
   int toDriver[2], fromDriver[2];
@@ -64,9 +64,11 @@ TDriverSession::TDriverSession(const TGameFolder& folder) : ErrorFile(folder.Fil
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const std::string program = NUMBRINA_DRIVER;
   const std::string dir = folder.Path().string();
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--dir"), const_cast<char*>(dir.c_str()),
-                  nullptr};
-  const int error = ::posix_spawn(&Pid, program.c_str(), &actions, nullptr, argv, environ);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--dir"),
+                             const_cast<char*>(dir.c_str())};
+  for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
+  argv.push_back(nullptr);
+  const int error = ::posix_spawn(&Pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(toDriver[0]);
   ::close(fromDriver[1]);

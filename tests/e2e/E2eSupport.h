@@ -93,7 +93,8 @@ class TGameFolder {
 // Every read has a time limit, so a driver that hangs fails the test.
 class TDriverSession {
  public:
-  explicit TDriverSession(const TGameFolder& folder);
+  // options: the driver's own (e.g. "--latihan").
+  explicit TDriverSession(const TGameFolder& folder, const std::vector<std::string>& options = {});
   // Ends the driver if it still runs.
   ~TDriverSession();
   TDriverSession(const TDriverSession&) = delete;

@@ -149,3 +149,33 @@ TEST_F(QuestionTest, EveryAnswerIsWholeAndBelowItsRange) {
     }
   }
 }
+
+// Practice mode's scheduler chooses the numbers where it covers the range;
+// the generator is left freshly seeded from the clock, as by every question.
+TEST_F(QuestionTest, PracticeModeAsksTheSchedulersFactOnlyInItsRange) {
+  const TStart start{kDivideSeed, 4321, 100, 0, 0};
+  TMathGal practising;
+  practising.Practice = std::make_unique<TPracticeScheduler>(100);
+  Ask(practising, start);
+  EXPECT_EQ(practising.FirstOperand, 1);
+  EXPECT_EQ(practising.SecondOperand, 1);
+  EXPECT_EQ(practising.IsDivision, 0);
+  EXPECT_EQ(practising.Expected, 1);
+  EXPECT_EQ(practising.OperatorText, kMultiplyText);
+  EXPECT_TRUE(practising.QuestionFromPractice);
+  EXPECT_EQ(RandSeed(), 4321u);
+
+  // A scheduler made for another range leaves the draw to the original.
+  for (const std::uint16_t range : {10, 1000}) {
+    SCOPED_TRACE(range);
+    TMathGal drawn, withOtherScheduler;
+    withOtherScheduler.Practice = std::make_unique<TPracticeScheduler>(100);
+    const TStart other{kDivideSeed, 4321, range, 0, 0};
+    Ask(drawn, other);
+    Ask(withOtherScheduler, other);
+    EXPECT_FALSE(withOtherScheduler.QuestionFromPractice);
+    EXPECT_EQ(withOtherScheduler.FirstOperand, drawn.FirstOperand);
+    EXPECT_EQ(withOtherScheduler.SecondOperand, drawn.SecondOperand);
+    EXPECT_EQ(withOtherScheduler.IsDivision, drawn.IsDivision);
+  }
+}

@@ -23,12 +23,14 @@
 
 #include "Dialogs.h"
 #include "HeadlessBackend.h"
+#include "PlaySettings.h"
 #include "Script.h"
 
 class TDriver {
  public:
   // Relative file names of shot commands are taken from baseFolder.
-  TDriver(TScriptReader& script, std::ostream& out, std::string baseFolder);
+  // settings: what an adult chose for the device (the driver's options).
+  TDriver(TScriptReader& script, std::ostream& out, std::string baseFolder, TPlaySettings settings = {});
 
   // Runs the program in the current working folder. Returns 0 when the
   // script or the program ended, 2 after a bad command (Error() says why).
@@ -47,6 +49,8 @@ class TDriver {
   std::string OutputPath(const std::string& fileName) const;
   void TrackModifier(const TScriptCommand& command);
   void BoxAppears(TMessageForm& box);
+
+  TPlaySettings Settings;
 
   THeadlessBackend Backend;
   TScriptReader& Script;

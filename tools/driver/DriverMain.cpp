@@ -1,6 +1,6 @@
-// numbrina-driver [--dir FOLDER] [SCRIPT]: runs the program headless in FOLDER
-// (default: the current folder) with the commands of SCRIPT (default: standard
-// input). Prints "box: TEXT" for each box shown and the JSON line of each
+// numbrina-driver [--dir FOLDER] [--latihan] [SCRIPT]: runs the program
+// headless in FOLDER (default: the current folder) with the commands of SCRIPT
+// (default: standard input), in practice mode with --latihan. Prints "box: TEXT" for each box shown and the JSON line of each
 // state command; a bad command ends the run with a message and status 2.
 #include <filesystem>
 #include <fstream>
@@ -11,7 +11,7 @@
 
 namespace {
 int Usage() {
-  std::cerr << "usage: numbrina-driver [--dir FOLDER] [SCRIPT]\n";
+  std::cerr << "usage: numbrina-driver [--dir FOLDER] [--latihan] [SCRIPT]\n";
   return 2;
 }
 }  // namespace
@@ -19,10 +19,13 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string folder;
   std::string scriptName;
+  TPlaySettings settings;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--dir" && i + 1 < argc) {
       folder = argv[++i];
+    } else if (arg == "--latihan") {
+      settings.Practice = true;
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage();
     } else if (scriptName.empty()) {
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
   }
 
   TScriptReader script(scriptName.empty() ? std::cin : static_cast<std::istream&>(file));
-  TDriver driver(script, std::cout, startFolder);
+  TDriver driver(script, std::cout, startFolder, settings);
   const int status = driver.Run();
   if (status != 0) std::cerr << "numbrina-driver: " << driver.Error() << '\n';
   return status;

@@ -69,6 +69,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       version = true;
     } else if (arg == "--fullscreen") {
       result.Fullscreen = true;
+    } else if (arg == "--latihan" || arg == "--latihan=1" || arg == "--latihan=0") {
+      result.Practice = arg != "--latihan=0";
     } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
       std::string value;
       if (arg == "--scale") {
@@ -104,6 +106,10 @@ std::string UsageText() {
          ");\n"
          "                 by default the largest factor that fits the screen\n"
          "  --fullscreen   play on a black full screen, the windows at their place\n"
+         "  --latihan      practice mode: the times-table facts a child does not know\n"
+         "                 yet come back until they are answered quickly (--latihan=0:\n"
+         "                 off); for every run: \"latihan = 1\" in\n"
+         "                 ~/.config/numbrina/numbrina.conf\n"
          "\n"
          "Every answer is kept in the play folder's record, RIWAYAT.CSV, which only\n"
          "reports read; nothing leaves this computer.\n"

@@ -4,13 +4,14 @@
 // a child's lines to be forgotten instead of a game; the game itself reads no
 // command line.
 //
-//   numbrina [--scale N] [--fullscreen]
+//   numbrina [--scale N] [--fullscreen] [--latihan[=0|1]]
 //   numbrina --report OUT.html [RECORD...] [--from DATE] [--to DATE]
 //   numbrina --summary OUT.csv [RECORD...] [--from DATE] [--to DATE]
 //   numbrina --open-report
 //   numbrina --forget NAME
 //   numbrina --help | --version
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TCommandLine {
   // The whole factor the windows are scaled by; 0: the largest that fits.
   int Scale = 0;
   bool Fullscreen = false;
+  // Practice mode ("latihan") switched on or off for this run; none: as the
+  // per-user settings file says.
+  std::optional<bool> Practice;
   // Report: the page to write, and the record files to read (none: the play
   // folder's record).
   // Summary: the same, into a CSV file.

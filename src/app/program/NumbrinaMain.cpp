@@ -8,6 +8,7 @@
 #include "PlayFolder.h"
 #include "RecordCommands.h"
 #include "SdlBackend.h"
+#include "SettingsFile.h"
 #include "SysUtils.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,15 @@ int main(int argc, char** argv) {
   }
   const TPoint desktop = backend->DesktopSize();
   TDDrawDisplay::Instance().SetDesktopSize(desktop.X, desktop.Y);
-  TNumbrinaProgram program(*backend);
+  TPlaySettings settings;
+  try {
+    const TSettings file = ReadUserSettings();
+    settings.Practice = file.contains("latihan") && file.at("latihan") == "1";
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << " (playing without it)\n";
+  }
+  if (commandLine.Practice) settings.Practice = *commandLine.Practice;
+  TNumbrinaProgram program(*backend, {}, settings);
   program.Run();
   return program.Started() ? 0 : 1;
 }

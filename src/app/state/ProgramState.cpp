@@ -77,6 +77,7 @@ void WriteMain(TJsonWriter& w) {
     return;
   }
   w.BeginObject().Key("LoginDone").Bool(MainF->LoginDone);
+  w.Key("PracticeLabel").Bool(MainF->PracticeLabel.Visible());
   w.Key("ListBox1").BeginObject();
   w.Key("Count").Int(MainF->ListBox1.Items().Count()).Key("ItemIndex").Int(MainF->ListBox1.ItemIndex());
   w.EndObject().EndObject();

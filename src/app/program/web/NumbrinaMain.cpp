@@ -81,7 +81,8 @@ int PageForget(TBackend& backend, const std::string& name) {
 
 }  // namespace
 
-int main() {
+// The page passes --latihan when practice mode is on for its site.
+int main(int argc, char** argv) {
   // The browser's C library starts with a mask that takes every permission
   // away: a file the game creates could not be written again. A program
   // started natively gets 022.
@@ -101,10 +102,15 @@ int main() {
   SetPageReportMaker(PageReport);
   SetPageSummaryMaker(PageSummary);
   SetPageForgetter([&backend](const std::string& name) { return PageForget(*backend, name); });
+  TPlaySettings settings;
+  for (int i = 1; i < argc; ++i) settings.Practice = settings.Practice || std::string(argv[i]) == "--latihan";
   {
-    TNumbrinaProgram program(*backend, [&boxTexts](TApplication& app) {
-      app.OnMessageBox = [&boxTexts](TMessageForm& box) { boxTexts.push_back(box.Text()); };
-    });
+    TNumbrinaProgram program(
+        *backend,
+        [&boxTexts](TApplication& app) {
+          app.OnMessageBox = [&boxTexts](TMessageForm& box) { boxTexts.push_back(box.Text()); };
+        },
+        settings);
     program.Run();
     // The windows are freed with the program: the page keeps their last state.
     SetWebStateReporter([last = ProgramStateJson(true, boxTexts)] { return last; });
