@@ -87,6 +87,8 @@ void TForm::SetCursor(TCursor cursor) {
   }
 }
 
+void TForm::SetTouchSteering(const TRect& target) { Application->Backend().SetTouchSteering(Window, target); }
+
 // --- Geometry --------------------------------------------------------------------
 
 int TForm::FrameLeft() const { return FBorderStyle == bsNone ? 0 : FrameSide; }
