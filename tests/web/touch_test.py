@@ -55,12 +55,12 @@ class Touch(PageTest):
         start = self.wait_for('the game window', lambda s: s['game'] is not None and s['active'] == 'GameF')['game']
         right_of_child = self.client_point('GameF', CHILD[2] + 100, 200)
         self.touch(*right_of_child, seconds=1.5)
-        walked = self.state()['game']
+        walked = self.wait_for('the child standing once the finger is lifted',
+                               lambda s: s['game']['Walker']['Frame'] not in range(2, 8))['game']
         self.assertEqual(walked['Walker']['Direction'], 2, 'the child walked right')
         steps = (walked['Scroller']['Current'] - start['Scroller']['Current']) * 10000 + \
             walked['Scroller']['Offset'] - start['Scroller']['Offset']
         self.assertGreater(steps, 50, 'a held finger walks many steps: %s' % json.dumps(walked['Scroller']))
-        self.assertNotIn(walked['Walker']['Frame'], range(2, 8), 'the child stands once the finger is lifted')
         self.walk_to_a_door(lambda: self.touch(*right_of_child))
         self.touch(*self.client_point('GameF', (CHILD[0] + CHILD[2]) / 2, (CHILD[1] + CHILD[3]) / 2))
         state = self.wait_for('the quiz behind the door', lambda s: s['game']['Mode'] == 1)
