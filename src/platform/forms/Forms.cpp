@@ -87,7 +87,10 @@ void TForm::SetCursor(TCursor cursor) {
   }
 }
 
-void TForm::SetTouchSteering(const TRect& target) { Application->Backend().SetTouchSteering(Window, target); }
+void TForm::SetTouchSteering(const TRect& target) {
+  // A form freed after the application (at the program's end) has no window to tell.
+  if (Application) Application->Backend().SetTouchSteering(Window, target);
+}
 
 // --- Geometry --------------------------------------------------------------------
 
