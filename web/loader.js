@@ -300,6 +300,10 @@
   async function download(name) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    return countedBytes(name, response);
+  }
+
+  async function countedBytes(name, response) {
     if (!response.body) {
       const whole = await response.arrayBuffer();
       showProgress(whole.byteLength);
@@ -323,9 +327,28 @@
     return size === whole.length ? whole.buffer : whole.slice(0, size).buffer;
   }
 
+  // The program, compiled by the browser as its bytes come (which also lets
+  // the browser keep the compiled code for the next visit); the bar counts
+  // the bytes of a copy of the stream. A server that does not name the file
+  // application/wasm, or a browser without streams, has it compiled once
+  // all its bytes are in.
+  async function compileProgram(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    const type = response.headers.get('Content-Type') || '';
+    if (!type.startsWith('application/wasm') || !response.body || typeof WebAssembly.compileStreaming !== 'function')
+      return WebAssembly.compile(await countedBytes(name, response));
+    const counting = response.clone().body.getReader();
+    const count = async () => {
+      for (let part = await counting.read(); !part.done; part = await counting.read()) showProgress(part.value.length);
+    };
+    const [compiled] = await Promise.all([WebAssembly.compileStreaming(response), count()]);
+    return compiled;
+  }
+
   showProgress(0);
-  // The program is compiled while its data still comes.
-  const program = download('numbrina.wasm').then((bytes) => WebAssembly.compile(bytes));
+  // The program is compiled while it and its data still come.
+  const program = compileProgram('numbrina.wasm');
   Promise.all([program, download('numbrina.data')]).then(([compiled, data]) => {
     if (stopped) return;
     performance.mark('numbrina-files-loaded');

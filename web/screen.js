@@ -1,10 +1,10 @@
 "use strict";
 // The game's page on any screen:
 // - fit: the part of the desktop the game's windows cover, scaled to fill the
-//   window with a margin, by a whole factor of device pixels where that comes
-//   close to the largest fit (crisp), otherwise by the largest factor,
-//   smoothly filtered; the on-screen keys below it in portrait, beside it in
-//   landscape;
+//   room screen.css's grid leaves it, by a whole factor of device pixels where
+//   the game then fills most of the space the keys leave (crisp), otherwise
+//   by the largest factor, smoothly filtered;
+// - the record's panel for parents and teachers on a touch screen;
 // - a text field over the game's focused text box on a touch screen, which
 //   brings up the screen's own keyboard and turns what is typed (also through
 //   composition, as Android's keyboards do) into the game's key presses;
@@ -12,7 +12,7 @@
 // - the words of the screen, mirrored into an aria-live region.
 (() => {
   const MARGIN = 8;          // CSS px around the game
-  const CRISP_SHARE = 0.85;  // a whole factor this close to the largest fit is used
+  const CRISP_SHARE = 0.85;  // a whole factor filling this share of the space is used
   const WORDS_EVERY_MS = 400;
 
   function start(Module, query) {
@@ -27,25 +27,63 @@
       (query.get('touch') !== '0' && matchMedia('(pointer: coarse)').matches);
     Module.numbrinaTextField = field;
 
+    const adults = document.getElementById('adults');
+    // The size of an element as laid out, nothing for one not shown.
+    const shown = (element) => {
+      const box = element.getBoundingClientRect();
+      return box.width > 0 && box.height > 0 ? box : null;
+    };
+
     function fit() {
       const width = canvas.width, height = canvas.height;
       const landscape = innerWidth > innerHeight;
       body.classList.toggle('landscape', landscape);
-      const strip = body.classList.contains('keys') ? keys.getBoundingClientRect() : { width: 0, height: 0 };
-      const roomWidth = innerWidth - (landscape ? strip.width : 0) - 2 * MARGIN;
-      // The record's bar (the report, the download) sits under the game.
-      const bar = document.getElementById('record');
-      const roomHeight = innerHeight - (landscape ? 0 : strip.height) - (bar ? bar.offsetHeight : 0) - 2 * MARGIN;
+      // The room the grid of screen.css leaves the game: the page's margins,
+      // and the record and keys beside it (landscape) or above and under it.
+      const parts = [shown(adults), shown(keys)].filter((box) => box);
+      const strip = shown(keys);
+      let roomWidth = innerWidth - 2 * MARGIN, roomHeight = innerHeight - 2 * MARGIN;
+      let spaceWidth = innerWidth, spaceHeight = innerHeight;
+      if (landscape && parts.length) {
+        roomWidth -= Math.max(...parts.map((box) => box.width)) + MARGIN;
+        if (strip) spaceWidth -= strip.width;
+      } else {
+        for (const box of parts) roomHeight -= box.height + MARGIN;
+        if (strip) spaceHeight -= strip.height;
+      }
       const largest = Math.max(0.1, Math.min(roomWidth / width, roomHeight / height));
+      // A whole number of device pixels for each of the game's, where the
+      // game then still fills most of the space left by the keys.
       const ratio = devicePixelRatio || 1;
-      const whole = Math.floor(largest * ratio);
-      const crisp = whole >= 1 && whole >= CRISP_SHARE * largest * ratio;
-      const scale = crisp ? whole / ratio : largest;
+      const whole = Math.floor(largest * ratio) / ratio;
+      const fill = (scale) => Math.max(width * scale / spaceWidth, height * scale / spaceHeight);
+      const crisp = whole > 0 && fill(whole) >= CRISP_SHARE;
+      const scale = crisp ? whole : largest;
       canvas.style.width = width * scale + 'px';
       canvas.style.height = height * scale + 'px';
       canvas.classList.toggle('smooth', !crisp);
       placeField();
     }
+
+    // The grid changes with the page's state (the game running, a notice):
+    // the game is fitted again.
+    let classes = body.className;
+    new MutationObserver(() => {
+      if (body.className === classes) return;
+      classes = body.className;
+      fit();
+    }).observe(body, { attributes: true, attributeFilter: ['class'] });
+
+    // --- the record's panel on a touch screen ---------------------------------
+    const openAdults = document.getElementById('adults-open');
+    const showAdults = (open) => {
+      body.classList.toggle('adults-open', open);
+      openAdults.setAttribute('aria-expanded', String(open));
+      // The game's Enter must not press a page button kept focused.
+      document.activeElement.blur();
+    };
+    openAdults.addEventListener('click', () => showAdults(true));
+    document.getElementById('adults-close').addEventListener('click', () => showAdults(false));
 
     // --- the text field of a touch screen's keyboard ---------------------------
     function placeField() {
@@ -134,6 +172,7 @@
     const lines = [];
     const game = state.game;
     if (state.active === 'LoginF' && state.login) lines.push(state.login.Label1, 'Nama: ' + state.login.Edit1);
+    if (state.active === 'MainF' && state.windows.MainF) lines.push(state.windows.MainF.title);
     if (game && game.Speech && game.Speech.Lines.length) lines.push(game.Speech.Lines.join(' '));
     const quiz = game && game.Quiz;
     if (quiz && quiz.State >= 2 && quiz.ShownFirst) {
@@ -141,7 +180,9 @@
       lines.push(quiz.ShownFirst + ' ' + sign + ' ' + quiz.ShownSecond + ' sama dengan ' + (quiz.Answer || '?'));
     }
     if (quiz && quiz.Message) lines.push(quiz.Message);
-    for (const box of state.boxes || []) lines.push(box);
+    // The message box on the screen now (the boxes shown before are gone).
+    const box = state.windows && state.windows.Dialog;
+    if (box && box.visible) lines.push(box.text);
     return lines.filter((line) => line);
   }
 

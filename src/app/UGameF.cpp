@@ -9,6 +9,7 @@
 #include "UMathGal.h"
 #include "UPicScroll.h"
 #include "USpeak.h"
+#include "USurfaceDX.h"
 #include "UVideoDXWin.h"
 #include "UWaitF.h"
 
@@ -132,6 +133,7 @@ void TGameF::InitGame() {
     Video->LogError(result);
   InitActors();
   Built = true;
+  TellTouchSteering();
 }
 
 void TGameF::FormActivate() { IsActive = true; }
@@ -210,6 +212,7 @@ void TGameF::FormClose(TCloseAction&) {
 
 void TGameF::FreeShowing() {
   Built = false;
+  TellTouchSteering();
   LastWalkFrame.reset();
   FreeActors();
   delete Video;
@@ -285,13 +288,28 @@ void TGameF::EnterPlace() {
   Quiz->SetRange(PlaceRanges[place]);
   Quiz->PreparePractice();
   Mode = 1;
+  TellTouchSteering();
   Quiz->SetState(kQuizIntro);
   MainF->StopMusic();
 }
 
 void TGameF::LeaveQuiz() {
   Mode = 0;
+  TellTouchSteering();
   MainF->StopSound();
+}
+
+void TGameF::TellTouchSteering() {
+  TRect child{};
+  if (Built && Mode == 0 && Walker) {
+    // Every frame of the child has one size; a bundle lacking frames has no figure.
+    for (const TSurfaceDX* frame : Walker->Frames) {
+      if (!frame) continue;
+      child = {kWalkerX, kWalkerY, kWalkerX + frame->Width, kWalkerY + frame->Height};
+      break;
+    }
+  }
+  SetTouchSteering(child);
 }
 
 bool TGameF::QuizOnResultScreen() const {

@@ -93,6 +93,10 @@ class TGameF : public TForm {
   void EnterPlace();
   // Back to walk mode; the quiz keeps its state.
   void LeaveQuiz();
+  // Where the child stands in walk mode, for a screen steered by touch (a
+  // finger held beside the child walks that way, a tap on it is Enter); in
+  // quiz mode or without a showing, nothing is steered.
+  void TellTouchSteering();
   // Answer entry in the question states: main-row digits, Enter, Backspace, Esc.
   void AnswerKey(std::uint16_t key);
 

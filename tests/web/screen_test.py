@@ -8,6 +8,7 @@ aria-live region, music the browser cannot decode giving the device error, and
 the frame rate while walking (printed).
 """
 import json
+import math
 import os
 import sys
 import time
@@ -15,33 +16,23 @@ import time
 import websupport
 from websupport import PageTest
 
-# The strip's keys and the drawn dialogs' buttons on a touch screen.
-MIN_TAP_CSS_PX = 40
-# The game window's share of the viewport in the dimension that binds.
-MIN_SHARE = 0.8
+# The strip's keys and the page's buttons: their size and the room between them.
+MIN_TAP_CSS_PX = 44
+MIN_GAP_CSS_PX = 8
+# The drawn dialogs' buttons on a touch screen (the game's own, scaled).
+MIN_DRAWN_TAP_CSS_PX = 40
+# The visible windows' share of the space the strip leaves, in the dimension that binds.
+MIN_FILL = 0.85
+# Laptops, a tablet and a phone both ways: CSS px, touch, device pixels per CSS px.
+SCREENS = [(1366, 768, True, 1), (1280, 800, False, 1), (768, 1024, True, 2), (1024, 768, True, 2),
+           (390, 844, True, 3), (844, 390, True, 3)]
 
 
 class Screens(PageTest):
     """Each test sets its own screen, then opens the page afresh."""
 
-    def emulate(self, width, height, touch):
-        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': touch})
-        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {
-            'enabled': touch, 'maxTouchPoints': 5 if touch else 1})
-
     def tearDown(self):
-        self.browser.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
-        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
-
-    def css_box(self, left, top, width, height):
-        """A rectangle of the desktop (game pixels) as shown on the page, in CSS px."""
-        return self.browser.execute_script('''
-            const [left, top, width, height] = arguments;
-            const canvas = document.getElementById('canvas'), view = Module.numbrinaView;
-            const box = canvas.getBoundingClientRect(), scale = box.width / canvas.width;
-            return { left: box.left + (left - view.left) * scale, top: box.top + (top - view.top) * scale,
-                     width: width * scale, height: height * scale };''', left, top, width, height)
+        self.stop_emulating()
 
     def click_at(self, x, y):
         for kind in ('mousePressed', 'mouseReleased'):
@@ -56,31 +47,73 @@ class Screens(PageTest):
         self.press(self.keys().ENTER)
         return self.wait_for('the game window', lambda s: s['game'] is not None and s['active'] == 'GameF')
 
-    def artifact(self, name):
-        path = os.path.join(websupport.ARGS.artifacts, name)
-        self.browser.save_screenshot(path)
-        return path
-
     # --- the tests ---------------------------------------------------------------
 
-    def test_the_game_fills_every_screen_and_taps_land_on_40_px(self):
-        sizes = [(1366, 768, True), (1280, 800, False), (768, 1024, True), (390, 844, True)]
+    def layout(self):
+        """The canvas, the strip, its keys and the page's other buttons as laid out, in CSS px."""
+        return self.browser.execute_script('''
+            const shown = (e) => { const r = e.getBoundingClientRect(); return r.width > 0 && r.height > 0; };
+            const box = (e) => { const r = e.getBoundingClientRect();
+              return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+                       name: e.getAttribute('aria-label') || e.textContent.trim() }; };
+            const canvas = document.getElementById('canvas'), strip = document.getElementById('keys');
+            return { width: innerWidth, height: innerHeight, ratio: devicePixelRatio, pixels: canvas.width,
+                     canvas: box(canvas), smooth: canvas.classList.contains('smooth'),
+                     strip: shown(strip) ? box(strip) : null,
+                     keys: [...strip.querySelectorAll('button')].filter(shown).map(box),
+                     buttons: [...document.querySelectorAll('button, a[href]')]
+                       .filter((e) => !strip.contains(e) && shown(e)).map(box) };''')
+
+    def check_taps(self, targets, where):
+        """Every target at least MIN_TAP_CSS_PX square and MIN_GAP_CSS_PX from every other, on the screen."""
+        for i, a in enumerate(targets):
+            self.assertGreaterEqual(min(a['width'], a['height']), MIN_TAP_CSS_PX - 0.5, '%s: %s' % (where, a))
+            self.assertTrue(a['left'] >= -0.5 and a['top'] >= -0.5, '%s: %s' % (where, a))
+            for b in targets[i + 1:]:
+                apart = max(b['left'] - a['right'], a['left'] - b['right'], b['top'] - a['bottom'], a['top'] - b['bottom'])
+                self.assertGreaterEqual(apart, MIN_GAP_CSS_PX - 0.5, '%s: %s and %s' % (where, a, b))
+        return min((max(b['left'] - a['right'], a['left'] - b['right'], b['top'] - a['bottom'], a['top'] - b['bottom'])
+                    for i, a in enumerate(targets) for b in targets[i + 1:]), default=None)
+
+    def test_the_game_fills_every_screen_crisp_where_it_can_with_keys_a_child_can_tap(self):
         rows = []
-        for width, height, touch in sizes:
+        for width, height, touch, ratio in SCREENS:
             with self.subTest(screen='%dx%d' % (width, height)):
-                self.emulate(width, height, touch)
-                state = self.type_name_and_play('layar')
-                game = state['windows']['GameF']
-                box = self.css_box(game['left'], game['top'], game['width'], game['height'])
-                share = max(box['width'] / width, box['height'] / height)
-                self.assertGreaterEqual(share, MIN_SHARE, 'the game window %s on %dx%d' % (box, width, height))
-                self.assertGreaterEqual(box['left'], 0)
-                self.assertLessEqual(box['left'] + box['width'], width + 0.5)
-                self.assertLessEqual(box['top'] + box['height'], height + 0.5)
+                self.emulate(width, height, touch, ratio)
+                self.type_name_and_play('layar')
+                time.sleep(0.3)
+                page = self.layout()
+                canvas = page['canvas']
+                # The space the strip leaves: beside the game or under it.
+                space_width, space_height = width, height
+                if page['strip'] and page['strip']['left'] >= canvas['right'] - 0.5:
+                    space_width -= page['strip']['width']
+                elif page['strip']:
+                    space_height -= page['strip']['height']
+                fill = max(canvas['width'] / space_width, canvas['height'] / space_height)
+                self.assertGreaterEqual(fill, MIN_FILL, page)
+                self.assertTrue(canvas['left'] >= 0 and canvas['right'] <= width + 0.5 and canvas['bottom'] <= height + 0.5)
+                # Device pixels per game pixel: whole wherever a whole number fills enough.
+                device = canvas['width'] * ratio / page['pixels']
+                whole_fill = fill * math.floor(device + 1e-6) / device
+                if page['smooth']:
+                    self.assertLess(whole_fill, MIN_FILL, 'a whole factor fills enough: %.3f' % device)
+                else:
+                    self.assertAlmostEqual(device, round(device), delta=0.01)
                 self.artifact('screen-%dx%d-game.png' % (width, height))
-                keys = self.browser.execute_script('''
-                    return [...document.querySelectorAll('#keys button')].map((b) => b.getBoundingClientRect())
-                           .filter((r) => r.width > 0).map((r) => [r.width, r.height, r.right, r.bottom]);''')
+                self.assertEqual(bool(page['keys']), touch, 'the strip on touch screens only')
+                key_gap = self.check_taps(page['keys'] + page['buttons'], 'keys and page buttons')
+                smallest_key = min((min(k['width'], k['height']) for k in page['keys']), default=None)
+                smallest_button = min(min(b['width'], b['height']) for b in page['buttons'])
+                if touch:
+                    # The record's panel for parents and teachers: its buttons alone on the screen.
+                    self.browser.find_element('id', 'adults-open').click()
+                    panel = self.layout()
+                    self.assertEqual(panel['keys'], [], 'no keys under the panel')
+                    self.check_taps(panel['buttons'], 'the record panel')
+                    smallest_button = min([smallest_button] + [min(b['width'], b['height']) for b in panel['buttons']])
+                    self.artifact('screen-%dx%d-record.png' % (width, height))
+                    self.browser.find_element('id', 'adults-close').click()
                 # Leaving the game and asking to end shows the drawn dialog.
                 self.press(self.keys().ESCAPE)
                 self.wait_for('the main screen', lambda s: s['active'] == 'MainF')
@@ -92,24 +125,20 @@ class Screens(PageTest):
                 buttons = [self.css_box(frame_left + b['left'], frame_top + b['top'], b['width'], b['height'])
                            for b in dialog['buttons']]
                 self.artifact('screen-%dx%d-dialog.png' % (width, height))
-                smallest_button = min(min(b['width'], b['height']) for b in buttons)
-                smallest_key = min((min(k[0], k[1]) for k in keys), default=None)
-                rows.append((width, height, touch, share, smallest_key, smallest_button))
+                smallest_drawn = min(min(b['width'], b['height']) for b in buttons)
                 if touch:
-                    self.assertTrue(keys, 'the strip is shown on a touch screen')
-                    self.assertGreaterEqual(smallest_key, MIN_TAP_CSS_PX)
-                    self.assertGreaterEqual(smallest_button, MIN_TAP_CSS_PX, buttons)
-                    for right, bottom in ((k[2], k[3]) for k in keys):
-                        self.assertLessEqual(right, width + 0.5)
-                        self.assertLessEqual(bottom, height + 0.5)
-                # A click on "Tidak" (No), where it is shown, reaches that button of the game.
+                    self.assertGreaterEqual(smallest_drawn, MIN_DRAWN_TAP_CSS_PX, buttons)
+                rows.append((width, height, ratio, touch, fill, device, page['smooth'], smallest_key, key_gap,
+                             smallest_button, smallest_drawn))
+                # "Tidak" (No) tapped on a touch screen, clicked elsewhere, answers the game's box.
                 no = buttons[[b['caption'].replace('&', '') for b in dialog['buttons']].index('Tidak')]
-                self.click_at(no['left'] + no['width'] / 2, no['top'] + no['height'] / 2)
+                (self.touch if touch else self.click_at)(no['left'] + no['width'] / 2, no['top'] + no['height'] / 2)
                 self.wait_for('the dialog answered', lambda s: s['windows']['Dialog'] is None and s['active'] == 'MainF')
-        print('screen       touch  game window share  smallest key  smallest dialog button (CSS px)')
-        for width, height, touch, share, key, button in rows:
-            print('%4d x %-4d  %-5s  %5.0f %%            %-12s  %.0f' % (
-                width, height, 'yes' if touch else 'no', share * 100, '%.0f' % key if key else '-', button))
+        print('screen       ratio  touch  fill   device px per game px  key  gap  page button  dialog button (CSS px)')
+        for width, height, ratio, touch, fill, device, smooth, key, gap, button, drawn in rows:
+            print('%4d x %-4d  %-5d  %-5s  %3.0f %%  %5.2f %-14s  %-3s  %-3s  %-11.0f  %.0f' % (
+                width, height, ratio, 'yes' if touch else 'no', fill * 100, device, 'smooth' if smooth else 'crisp',
+                '%.0f' % key if key else '-', '%.0f' % gap if gap is not None else '-', button, drawn))
 
     def test_a_name_typed_through_the_touch_screens_keyboard(self):
         self.emulate(390, 844, True)

@@ -133,6 +133,41 @@ class PageTest(unittest.TestCase):
         from selenium.webdriver.common.keys import Keys
         return Keys
 
+    # --- screens and touch (Chrome's device emulation) ---------------------------
+
+    def emulate(self, width, height, touch, ratio=1):
+        """A screen of width x height CSS px, ratio device pixels each, touched or not."""
+        self.browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': touch})
+        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {
+            'enabled': touch, 'maxTouchPoints': 5 if touch else 1})
+
+    def stop_emulating(self):
+        self.browser.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        self.browser.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+
+    def css_box(self, left, top, width, height):
+        """A rectangle of the desktop (game pixels) as shown on the page, in CSS px."""
+        return self.browser.execute_script('''
+            const [left, top, width, height] = arguments;
+            const canvas = document.getElementById('canvas'), view = Module.numbrinaView;
+            const box = canvas.getBoundingClientRect(), scale = box.width / canvas.width;
+            return { left: box.left + (left - view.left) * scale, top: box.top + (top - view.top) * scale,
+                     width: width * scale, height: height * scale };''', left, top, width, height)
+
+    def client_point(self, window, x, y):
+        """Where a point of a window's client area (game pixels) is on the page, in CSS px."""
+        frame = self.state()['windows'][window]
+        box = self.css_box(frame['left'] + 4 + x, frame['top'] + 24 + y, 0, 0)
+        return box['left'], box['top']
+
+    def touch(self, x, y, seconds=0.0):
+        """A finger down at (x, y) CSS px, held, and lifted."""
+        self.browser.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+        if seconds:
+            time.sleep(seconds)
+        self.browser.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
     def canvas_colours(self):
         """How many different colours the canvas shows (a blank canvas has one)."""
         return self.browser.execute_script('''
@@ -141,6 +176,12 @@ class PageTest(unittest.TestCase):
             const seen = new Set();
             for (let i = 0; i < data.length; i += 4 * 7) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
             return seen.size;''')
+
+    def artifact(self, name):
+        """A screenshot of the page, kept with the test's output."""
+        path = os.path.join(ARGS.artifacts, name)
+        self.browser.save_screenshot(path)
+        return path
 
     def save_canvas(self, name):
         path = os.path.join(ARGS.artifacts, name)

@@ -96,6 +96,14 @@ class TBackend {
     (void)window;
     (void)area;
   }
+  // A figure in the window is steered by the arrow keys and stands at target
+  // (client coordinates): a backend whose screen is touched (a touch screen
+  // without keys) turns a finger held left or right of it into that arrow key
+  // held, and a tap on it into Enter. An empty target: touches are the mouse.
+  virtual void SetTouchSteering(TBackendWindow window, const TRect& target) {
+    (void)window;
+    (void)target;
+  }
   // A paced frame whose client pixels equal those presented last to this
   // window: it takes its turn in the rhythm of paced frames (a real screen
   // waits for it as for any other frame) but nothing is presented again.

@@ -87,6 +87,11 @@ void TForm::SetCursor(TCursor cursor) {
   }
 }
 
+void TForm::SetTouchSteering(const TRect& target) {
+  // A form freed after the application (at the program's end) has no window to tell.
+  if (Application) Application->Backend().SetTouchSteering(Window, target);
+}
+
 // --- Geometry --------------------------------------------------------------------
 
 int TForm::FrameLeft() const { return FBorderStyle == bsNone ? 0 : FrameSide; }

@@ -97,6 +97,10 @@ class TForm : public TWindowHandle {
   // The pointer over the form (crNone hides it).
   void SetCursor(TCursor cursor);
   TCursor Cursor() const { return FCursor; }
+  // A figure of the form's picture steered by the arrow keys stands at target
+  // (client coordinates; empty for none): a touch screen steers it by touch
+  // (see TBackend::SetTouchSteering).
+  void SetTouchSteering(const TRect& target);
   // Key preview: the form's key handlers run before the focused control's.
   bool KeyPreview = false;
 

@@ -76,6 +76,36 @@ EM_JS(int, numbrina_page_hidden, (), {
 EM_JS(int, numbrina_touch_screen, (), {
   return Module.numbrinaTouch ? 1 : 0;
 });
+EM_JS(void, numbrina_listen_for_touches, (), {
+  const canvas = Module.canvas;
+  if (!canvas) return;
+  // One finger at a time; the page's scrolling and zooming stay off the
+  // canvas (touch-action), and the browser's own mouse events for a touch
+  // are not sent (the default of pointerdown prevented).
+  let finger = null;
+  const send = (e, phase) => {
+    const box = canvas.getBoundingClientRect();
+    Module._numbrina_touch(phase, e.clientX - box.left, e.clientY - box.top);
+  };
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' || finger !== null) return;
+    e.preventDefault();
+    finger = e.pointerId;
+    canvas.setPointerCapture(e.pointerId);
+    if (Module.numbrinaAudioUnlock) Module.numbrinaAudioUnlock();
+    send(e, 0);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.pointerId === finger) send(e, 1);
+  });
+  const lift = (e, phase) => {
+    if (e.pointerId !== finger) return;
+    finger = null;
+    send(e, phase);
+  };
+  canvas.addEventListener('pointerup', (e) => lift(e, 2));
+  canvas.addEventListener('pointercancel', (e) => lift(e, 3));
+});
 // clang-format on
 
 void WaitForInput(int timeoutMs) { numbrina_wait_for_input(timeoutMs); }

@@ -35,4 +35,6 @@ int numbrina_text_field_focused();
 int numbrina_page_hidden();
 // True when the page runs on a touch screen.
 int numbrina_touch_screen();
+// Sends the canvas's touches and pen strokes (not the mouse's) to numbrina_touch.
+void numbrina_listen_for_touches();
 }

@@ -1,6 +1,7 @@
 #include "WebBackend.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <utility>
 
 #include "Desktop.h"
@@ -16,6 +18,7 @@
 #include "PageGlue.h"
 #include "PostedCalls.h"
 #include "SysUtils.h"
+#include "TouchSteering.h"
 #include "Win1252.h"
 
 namespace {
@@ -57,6 +60,7 @@ class TWebBackend : public TBackend {
   void PresentUnchanged(TBackendWindow window) override;
   TPoint DesktopSize() override { return {DesktopWidth, DesktopHeight}; }
   void ShowTextInput(TBackendWindow window, const TRect& area) override;
+  void SetTouchSteering(TBackendWindow window, const TRect& target) override;
   bool PollEvent(TBackendEvent& event) override;
   TWaitResult WaitEvent(std::uint64_t deadlineMs) override;
   bool TakeIdleCycle() override { return true; }
@@ -80,6 +84,11 @@ class TWebBackend : public TBackend {
   void PageActive(bool active);
   bool KeyEvent(int eventType, const EmscriptenKeyboardEvent& e);
   void MouseEvent(int eventType, const EmscriptenMouseEvent& e);
+  // A finger on the canvas (CSS px from its corner): the mouse's left
+  // button, or the steering of a window's figure.
+  void TouchEvent(int phase, double cssX, double cssY);
+  // The interval timer of a held finger: its key's repeats, until it is lifted.
+  void RepeatSteering();
   void DrawIfNeeded();
   void Draw();
   // Time spent waiting for the browser since the page started, in ms.
@@ -88,7 +97,8 @@ class TWebBackend : public TBackend {
  private:
   void Push(TBackendEvent event);
   void Activate(TBackendWindow window);
-  TPoint DesktopPoint(int cssX, int cssY) const;
+  TPoint DesktopPoint(double cssX, double cssY) const;
+  void Pointer(TEventKind kind, TPoint p, int button);
   void ApplyCursor(int x, int y);
   void RequestDrawing();
   void WaitForPacedFrame();
@@ -112,6 +122,12 @@ class TWebBackend : public TBackend {
   double Waited = 0;
   std::string CursorShown;
   std::function<void()> UrgentSave;
+  std::map<TBackendWindow, TRect> SteeredFigures;  // by window, in client coordinates
+  TBackendWindow SteeredWindow = 0;                // the window a finger steers
+  TTouchSteering Steering{[this](std::uint16_t key, bool down) {
+    if (Focused == SteeredWindow) KeyFromPage(key, down, key == VK_RETURN && down ? '\r' : 0, {});
+  }};
+  long SteeringRepeats = 0;  // the interval timer of a held finger's repeats
 };
 
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
@@ -121,6 +137,10 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
 EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
   if (Current) Current->MouseEvent(eventType, *e);
   return EM_FALSE;
+}
+
+void OnSteeringRepeat(void*) {
+  if (Current) Current->RepeatSteering();
 }
 
 EM_BOOL OnAnimationFrame(double, void*) {
@@ -139,6 +159,7 @@ TWebBackend::TWebBackend() {
   emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, OnMouse);
+  numbrina_listen_for_touches();
   RequestDrawing();
 }
 
@@ -148,6 +169,7 @@ TWebBackend::~TWebBackend() {
   emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, nullptr);
+  if (SteeringRepeats) emscripten_clear_interval(SteeringRepeats);
   Current = nullptr;
 }
 
@@ -160,6 +182,8 @@ void TWebBackend::DestroyWindow(TBackendWindow window) {
   if (Captured == window) Captured = 0;
   if (FocusBeforeAway == window) FocusBeforeAway = 0;
   if (TextWindow == window) ForgetTextInput();
+  SteeredFigures.erase(window);
+  if (SteeredWindow == window) Steering.Cancel();
   Desktop.Destroy(window);
   std::erase_if(Pending, [window](const TBackendEvent& e) { return e.Window == window; });
   RequestDrawing();
@@ -259,6 +283,15 @@ void TWebBackend::ShowTextInput(TBackendWindow window, const TRect& area) {
   TextWindow = window;
   TextArea = area;
   RequestDrawing();
+}
+
+void TWebBackend::SetTouchSteering(TBackendWindow window, const TRect& target) {
+  if (target.Width() > 0 && target.Height() > 0)
+    SteeredFigures[window] = target;
+  else
+    SteeredFigures.erase(window);
+  // A finger steering a figure that is gone lets go of its key.
+  if (SteeredWindow == window && !SteeredFigures.contains(window)) Steering.Cancel();
 }
 
 void TWebBackend::ForgetTextInput() {
@@ -374,10 +407,10 @@ bool TWebBackend::KeyEvent(int eventType, const EmscriptenKeyboardEvent& e) {
   return IsKeyKeptFromBrowser(key) || (typed != 0 && !e.ctrlKey && !e.metaKey);
 }
 
-TPoint TWebBackend::DesktopPoint(int cssX, int cssY) const {
+TPoint TWebBackend::DesktopPoint(double cssX, double cssY) const {
   double width = 0, height = 0;
   emscripten_get_element_css_size(Canvas, &width, &height);
-  if (width <= 0 || height <= 0) return {cssX, cssY};
+  if (width <= 0 || height <= 0) return {static_cast<int>(cssX), static_cast<int>(cssY)};
   return {View.Left + static_cast<int>(cssX * View.Width() / width),
           View.Top + static_cast<int>(cssY * View.Height() / height)};
 }
@@ -400,14 +433,21 @@ void TWebBackend::ApplyCursor(int x, int y) {
 }
 
 void TWebBackend::MouseEvent(int eventType, const EmscriptenMouseEvent& e) {
-  const TPoint p = DesktopPoint(e.targetX, e.targetY);
+  const TEventKind kind = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? TEventKind::MouseDown
+                          : eventType == EMSCRIPTEN_EVENT_MOUSEUP ? TEventKind::MouseUp
+                                                                  : TEventKind::MouseMove;
+  Pointer(kind, DesktopPoint(e.targetX, e.targetY), e.button == 0 ? 1 : e.button == 1 ? 2 : 3);
+}
+
+void TWebBackend::Pointer(TEventKind kind, TPoint p, int button) {
   const TDesktop& desktop = Desktop;
   const TDesktop::THit hit = desktop.HitTest(p.X, p.Y);
   ApplyCursor(p.X, p.Y);
   TBackendEvent event;
-  event.Button = e.button == 0 ? 1 : e.button == 1 ? 2 : 3;
-  switch (eventType) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+  event.Kind = kind;
+  event.Button = button;
+  switch (kind) {
+    case TEventKind::MouseDown:
       if (!hit.Window) return;
       // A click raises the window and gives it the focus, as a window manager does.
       FocusWindow(hit.Window);
@@ -417,14 +457,11 @@ void TWebBackend::MouseEvent(int eventType, const EmscriptenMouseEvent& e) {
       }
       if (hit.Part != TDesktop::TPart::Client) return;
       Captured = hit.Window;
-      event.Kind = TEventKind::MouseDown;
       break;
-    case EMSCRIPTEN_EVENT_MOUSEUP:
+    case TEventKind::MouseUp:
       if (!Captured) return;
-      event.Kind = TEventKind::MouseUp;
       break;
     default:
-      event.Kind = TEventKind::MouseMove;
       event.Button = 0;
       if (!Captured && hit.Part != TDesktop::TPart::Client) return;
       break;
@@ -437,6 +474,49 @@ void TWebBackend::MouseEvent(int eventType, const EmscriptenMouseEvent& e) {
   event.Y = p.Y - w->Y;
   if (event.Kind == TEventKind::MouseUp) Captured = 0;
   Push(std::move(event));
+}
+
+void TWebBackend::TouchEvent(int phase, double cssX, double cssY) {
+  enum { Start, Move, End, Cancel };
+  const TPoint p = DesktopPoint(cssX, cssY);
+  const TDesktop& desktop = Desktop;
+  const double now = emscripten_get_now();
+  if (phase == Start) {
+    Steering.Cancel();
+    const TDesktop::THit hit = desktop.HitTest(p.X, p.Y);
+    const auto figure = SteeredFigures.find(hit.Window);
+    if (hit.Part != TDesktop::TPart::Client || figure == SteeredFigures.end()) {
+      Pointer(TEventKind::MouseDown, p, 1);
+      return;
+    }
+    FocusWindow(hit.Window);
+    SteeredWindow = hit.Window;
+    Steering.Down(figure->second, hit.X, hit.Y, now);
+    if (!SteeringRepeats)
+      SteeringRepeats = emscripten_set_interval(OnSteeringRepeat, TTouchSteering::RepeatEveryMs / 2, nullptr);
+    return;
+  }
+  if (!Steering.Touching()) {
+    // Not steering: the mouse, whose button is up once the finger is.
+    if (phase == Move) Pointer(TEventKind::MouseMove, p, 0);
+    if (phase == End || phase == Cancel) Pointer(TEventKind::MouseUp, p, 1);
+    return;
+  }
+  const TDesktop::TWindow* w = desktop.Find(SteeredWindow);
+  const int x = w ? p.X - w->X : 0, y = w ? p.Y - w->Y : 0;
+  if (phase == Move) Steering.Move(x, y, now);
+  if (phase == End) Steering.Up(x, y);
+  if (phase == Cancel) Steering.Cancel();
+  if (!Steering.Touching()) RepeatSteering();
+}
+
+void TWebBackend::RepeatSteering() {
+  if (Steering.Touching()) {
+    Steering.Repeat(emscripten_get_now());
+  } else if (SteeringRepeats) {
+    emscripten_clear_interval(SteeringRepeats);
+    SteeringRepeats = 0;
+  }
 }
 
 bool TWebBackend::PollEvent(TBackendEvent& event) {
@@ -507,6 +587,12 @@ EMSCRIPTEN_KEEPALIVE void numbrina_screen_key(int key, int down) {
   if (key == VK_BACK) typed = 8;
   if (key == VK_ESCAPE) typed = 27;
   Current->KeyFromPage(static_cast<std::uint16_t>(key), down != 0, typed, {});
+}
+
+// A finger on the canvas: phase 0 down, 1 moved, 2 lifted, 3 taken away by
+// the browser; (x, y) in CSS px from the canvas's top-left corner.
+EMSCRIPTEN_KEEPALIVE void numbrina_touch(int phase, double x, double y) {
+  if (Current) Current->TouchEvent(phase, x, y);
 }
 
 // A character typed in the page's text field, as a Unicode code point.
