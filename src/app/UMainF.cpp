@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "SysUtils.h"
+#include "UClassSender.h"
 #include "UGameF.h"
 #include "ULoginF.h"
 #include "UWaitF.h"
@@ -114,6 +115,7 @@ void TMainF::FormClose(TCloseAction& action) {
     return;
   }
   Roster.reset();
+  ClassSending.reset();
   StopMusic();
   StopSound();
   Songs.reset();

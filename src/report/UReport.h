@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UAnswerRecord.h"
+#include "UReportDevices.h"
 
 struct TReportOptions {
   // Today, as "YYYY-MM-DD" in local time: the charts cover the 30 days up to it.
@@ -23,6 +24,9 @@ struct TReportOptions {
   // Lines of the record that could not be read (TRecordSet::Skipped), said
   // on the page when there are any.
   std::size_t SkippedLines = 0;
+  // A class folder's devices (UReportDevices.h), listed on the class page;
+  // none for a report of one device's record.
+  std::vector<TDeviceRow> Devices;
 };
 
 // The whole page, UTF-8.

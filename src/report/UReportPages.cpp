@@ -178,7 +178,8 @@ void AppendDefinitions(std::string& out) {
          "<li><b>Hari bermain</b>: hari dengan sedikitnya satu jawaban.</li></ul>";
 }
 
-void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, std::int32_t today, bool first) {
+void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, std::int32_t today, bool first,
+                     const std::string& devices) {
   OpenPage(out, "kelas", first);
   out += "<h2>Halaman kelas</h2>";
   if (children.empty()) {
@@ -203,6 +204,7 @@ void AppendClassPage(std::string& out, const std::vector<TChildReport>& children
     }
     out += "</table>";
   }
+  out += devices;
   AppendDefinitions(out);
   out += "</section>";
 }

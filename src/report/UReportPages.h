@@ -10,8 +10,9 @@
 // The anchor of a child's page: "anak-1" for the first child in name order.
 std::string ChildAnchor(std::size_t index);
 
+// devices: HTML put after the children's table (the class folder's devices).
 void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, std::int32_t today,
-                     bool first);
+                     bool first, const std::string& devices = {});
 void AppendChildPage(std::string& out, const TChildReport& child, std::size_t index, std::int32_t today,
                      bool first);
 // What the states, the times and the figures mean.

@@ -84,6 +84,11 @@ TEST(CommandLine, RecordActionsTakeTheirArgumentsAndStandAlone) {
       {{"--report", "out.html", "--forget", "Budi"}, TAction::Error, "", {}, "", "only one of"},
       {{"--open-report", "--open-report"}, TAction::Error, "", {}, "", "only one of"},
       {{"--report", "out.html", "--nope"}, TAction::Error, "", {}, "", "unknown option '--nope'"},
+      {{"--report", "out.html", "https://s.example/kelas/5a/", "--akun", "guru"}, TAction::Report, "out.html",
+       {"https://s.example/kelas/5a/"}, "", ""},
+      {{"--kelas"}, TAction::Error, "", {}, "", "--kelas needs a value"},
+      {{"--kelas", "/mnt/5a", "--akun"}, TAction::Error, "", {}, "", "--akun needs a value"},
+      {{"--nama", ""}, TAction::Error, "", {}, "", "--nama needs a value"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -99,6 +104,11 @@ TEST(CommandLine, RecordActionsTakeTheirArgumentsAndStandAlone) {
       EXPECT_EQ(parsed.ForgetName, c.name);
     }
   }
+  const TCommandLine play = ParseCommandLine({"--kelas", "/mnt/5a", "--akun", "akun", "--nama", "Komputer 3"});
+  EXPECT_EQ(play.Action, TAction::Play);
+  EXPECT_EQ(play.ClassFolder, "/mnt/5a");
+  EXPECT_EQ(play.ClassAccountFile, "akun");
+  EXPECT_EQ(play.DeviceName, "Komputer 3");
 }
 
 struct TProgramRun {

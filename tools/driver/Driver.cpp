@@ -14,16 +14,19 @@
 #include "UWaitF.h"
 #include "Win1252.h"
 
-TDriver::TDriver(TScriptReader& script, std::ostream& out, std::string baseFolder)
-    : Script(script), Out(out), BaseFolder(std::move(baseFolder)) {}
+TDriver::TDriver(TScriptReader& script, std::ostream& out, std::string baseFolder, TPlaySettings settings)
+    : Script(script), Out(out), BaseFolder(std::move(baseFolder)), Settings(std::move(settings)) {}
 
 int TDriver::Run() {
   Backend.SetInputSource([this](THeadlessBackend&) { return Step(); });
   TDDrawDisplay::Instance().SetDesktopSize(THeadlessBackend::DesktopWidth, THeadlessBackend::DesktopHeight);
   {
-    TNumbrinaProgram program(Backend, [this](TApplication& app) {
-      app.OnMessageBox = [this](TMessageForm& box) { BoxAppears(box); };
-    });
+    TNumbrinaProgram program(
+        Backend,
+        [this](TApplication& app) {
+          app.OnMessageBox = [this](TMessageForm& box) { BoxAppears(box); };
+        },
+        Settings);
     program.Run();
     if (!Application->Halted()) {
       // The program ended by itself: the rest of the script reads its final state.

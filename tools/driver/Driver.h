@@ -23,12 +23,14 @@
 
 #include "Dialogs.h"
 #include "HeadlessBackend.h"
+#include "PlaySettings.h"
 #include "Script.h"
 
 class TDriver {
  public:
   // Relative file names of shot commands are taken from baseFolder.
-  TDriver(TScriptReader& script, std::ostream& out, std::string baseFolder);
+  // settings: what the program is handed as an adult's choice for the device.
+  TDriver(TScriptReader& script, std::ostream& out, std::string baseFolder, TPlaySettings settings = {});
 
   // Runs the program in the current working folder. Returns 0 when the
   // script or the program ended, 2 after a bad command (Error() says why).
@@ -52,6 +54,7 @@ class TDriver {
   TScriptReader& Script;
   std::ostream& Out;
   std::string BaseFolder;
+  TPlaySettings Settings;
   std::string FError;
   bool Ended = false;
 

@@ -1,6 +1,7 @@
-// numbrina-driver [--dir FOLDER] [SCRIPT]: runs the program headless in FOLDER
-// (default: the current folder) with the commands of SCRIPT (default: standard
-// input). Prints "box: TEXT" for each box shown and the JSON line of each
+// numbrina-driver [--dir FOLDER] [--kelas DIR|URL [--akun FILE] [--nama NAME]]
+// [SCRIPT]: runs the program headless in FOLDER (default: the current folder)
+// with the commands of SCRIPT (default: standard input), its record also sent
+// to the class folder given (as the program's options of the same names). Prints "box: TEXT" for each box shown and the JSON line of each
 // state command; a bad command ends the run with a message and status 2.
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,7 @@
 
 namespace {
 int Usage() {
-  std::cerr << "usage: numbrina-driver [--dir FOLDER] [SCRIPT]\n";
+  std::cerr << "usage: numbrina-driver [--dir FOLDER] [--kelas DIR|URL [--akun FILE] [--nama NAME]] [SCRIPT]\n";
   return 2;
 }
 }  // namespace
@@ -19,10 +20,16 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string folder;
   std::string scriptName;
+  TPlaySettings settings;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--dir" && i + 1 < argc) {
       folder = argv[++i];
+    } else if ((arg == "--kelas" || arg == "--akun" || arg == "--nama") && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (arg == "--nama") settings.DeviceName = value;
+      else (arg == "--kelas" ? settings.ClassFolder : settings.ClassAccountFile) =
+          value.find("://") == std::string::npos ? std::filesystem::absolute(value).string() : value;
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage();
     } else if (scriptName.empty()) {
@@ -51,7 +58,7 @@ int main(int argc, char** argv) {
   }
 
   TScriptReader script(scriptName.empty() ? std::cin : static_cast<std::istream&>(file));
-  TDriver driver(script, std::cout, startFolder);
+  TDriver driver(script, std::cout, startFolder, settings);
   const int status = driver.Run();
   if (status != 0) std::cerr << "numbrina-driver: " << driver.Error() << '\n';
   return status;

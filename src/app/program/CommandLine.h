@@ -4,8 +4,8 @@
 // a child's lines to be forgotten instead of a game; the game itself reads no
 // command line.
 //
-//   numbrina [--scale N] [--fullscreen]
-//   numbrina --report OUT.html [RECORD...]
+//   numbrina [--scale N] [--fullscreen] [--kelas DIR|URL [--akun FILE] [--nama NAME]]
+//   numbrina --report OUT.html [RECORD|DIR|URL...] [--akun FILE]
 //   numbrina --open-report
 //   numbrina --forget NAME
 //   numbrina --help | --version
@@ -23,6 +23,13 @@ struct TCommandLine {
   // folder's record).
   std::string ReportFile;
   std::vector<std::string> RecordFiles;
+  // The class folder the record is also sent to (a folder or a WebDAV
+  // address), the file holding its account, the device's name; empty: the
+  // per-user settings file's, if any. --report reads a WebDAV folder with
+  // the account too.
+  std::string ClassFolder;
+  std::string ClassAccountFile;
+  std::string DeviceName;
   // Forget: the child's name as typed.
   std::string ForgetName;
   // Error: what is wrong, for a message on standard error.

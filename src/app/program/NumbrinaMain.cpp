@@ -2,6 +2,7 @@
 // sets up the platform, or asks for a record action instead (see CommandLine.h).
 #include <iostream>
 
+#include "ClassSettings.h"
 #include "CommandLine.h"
 #include "DDrawDisplay.h"
 #include "Numbrina.h"
@@ -14,6 +15,14 @@ int main(int argc, char** argv) {
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const int code = AnswerCommandLine(commandLine, NUMBRINA_VERSION, std::cout, std::cerr); code >= 0) return code;
   if (commandLine.Action != TCommandLine::TAction::Play) return RunRecordCommand(commandLine, std::cout, std::cerr);
+  // What an adult chose once for this user; the command line wins.
+  TPlaySettings settings;
+  try {
+    TakeClassSettings(ReadUserSettings(), commandLine, settings);
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << '\n';
+    TakeClassSettings({}, commandLine, settings);
+  }
   TSdlOptions options;
   options.Scale = commandLine.Scale;
   options.Fullscreen = commandLine.Fullscreen;
@@ -33,7 +42,7 @@ int main(int argc, char** argv) {
   }
   const TPoint desktop = backend->DesktopSize();
   TDDrawDisplay::Instance().SetDesktopSize(desktop.X, desktop.Y);
-  TNumbrinaProgram program(*backend);
+  TNumbrinaProgram program(*backend, {}, settings);
   program.Run();
   return program.Started() ? 0 : 1;
 }

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <ostream>
 
+#include "ClassFolder.h"
 #include "PlayFolder.h"
 #include "ShellAPI.h"
 #include "SysUtils.h"
 #include "UAnswerRecord.h"
+#include "UClassReport.h"
 #include "URecordForget.h"
 #include "UReportFile.h"
 #include "Win1252.h"
@@ -21,13 +23,15 @@ std::string Absolute(const std::string& path) { return fs::absolute(path).string
 
 void WriteReport(const TCommandLine& commandLine, std::ostream& out) {
   std::vector<std::string> records;
-  for (const std::string& file : commandLine.RecordFiles) records.push_back(Absolute(file));
+  for (const std::string& file : commandLine.RecordFiles) records.push_back(IsWebAddress(file) ? file : Absolute(file));
+  const std::string accountFile = commandLine.ClassAccountFile.empty() ? "" : Absolute(commandLine.ClassAccountFile);
   const std::string page = Absolute(commandLine.ReportFile);
   EnterPlayFolder();
   TReportOptions options;
   options.RecordPlace = records.empty() ? RecordPlaceText() : "";
   for (const std::string& file : records) options.RecordPlace += (options.RecordPlace.empty() ? "" : ", ") + file;
-  WriteTextFile(page, ReportOfRecords(records, options));
+  WriteTextFile(page, records.empty() ? ReportOfRecords(records, options)
+                                      : ReportOfSources(records, accountFile, options));
   out << "numbrina: report written to " << page << '\n';
 }
 
