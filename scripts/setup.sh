@@ -31,8 +31,8 @@ if [ "${1:-}" = "--test" ]; then
     emscripten libstb-dev python3-fonttools chromium chromium-driver python3-selenium
     # checks of the installed layout and the Debian package
     dpkg-dev lintian desktop-file-utils appstream
-    # a WebDAV server for the class folder's tests (started unprivileged by them)
-    apache2
+    # WebDAV servers for the class folder's tests (started unprivileged by them)
+    apache2 nginx-light libnginx-mod-http-dav-ext
   )
 fi
 

@@ -83,11 +83,11 @@ class ClassServer : public ::testing::Test {
   std::string DeviceAccountFile, TeacherAccountFile;
 };
 
-}  // namespace
-
-TEST_F(ClassServer, TheDeviceMayOnlyPutAndTheTeacherOnlyListAndRead) {
-  const auto device = OpenClassFolder(Server->Url(), DeviceAccountFile);
-  const auto teacher = OpenClassFolder(Server->Url(), TeacherAccountFile);
+// The class folder's rules, as the hosting guide gives them, on a server.
+void ExpectTheClassFolderRules(TDavServer& server, const std::string& deviceFile, const std::string& teacherFile,
+                               const std::string& wrongFile) {
+  const auto device = OpenClassFolder(server.Url(), deviceFile);
+  const auto teacher = OpenClassFolder(server.Url(), teacherFile);
   device->Put("3f2a-2026-12.csv", "id,device\r\n");
   device->Put("3f2a-2026-12.csv", "id,device,time\r\n");  // replaced whole
   device->Put("3f2a-nama.txt", "Komputer 3\n");
@@ -103,21 +103,41 @@ TEST_F(ClassServer, TheDeviceMayOnlyPutAndTheTeacherOnlyListAndRead) {
   EXPECT_THROW(device->Get("3f2a-2026-12.csv"), EClassRefused);
   EXPECT_THROW(device->List(), EClassRefused);
   EXPECT_THROW(teacher->Put("3f2a-2026-12.csv", "gone"), EClassRefused);
-  const auto wrong = OpenClassFolder(Server->Url(), AccountFile("salah", "perangkat-5a:salah"));
-  EXPECT_THROW(wrong->Put("3f2a-2026-12.csv", "x"), EClassRefused);
-  EXPECT_EQ(Text(Server->ClassFolder() / "3f2a-2026-12.csv"), "id,device,time\r\n");
+  EXPECT_THROW(OpenClassFolder(server.Url(), wrongFile)->Put("3f2a-2026-12.csv", "x"), EClassRefused);
+  EXPECT_EQ(Text(server.ClassFolder() / "3f2a-2026-12.csv"), "id,device,time\r\n");
+
+  // The forget list: written by the teacher only, read by both.
+  std::string list;
+  EXPECT_FALSE(device->TryGet(kForgetListName, list));
+  EXPECT_THROW(device->Put(kForgetListName, "x"), EClassRefused);
+  teacher->Put(kForgetListName, "2026-12-18T10:42:00+07:00,Budi\r\n");
+  EXPECT_TRUE(device->TryGet(kForgetListName, list));
+  EXPECT_EQ(list, "2026-12-18T10:42:00+07:00,Budi\r\n");
 
   // A server that is away is a failure of its own, said at once.
-  Server->Stop();
+  server.Stop();
   try {
     device->Put("3f2a-2026-12.csv", "x");
     ADD_FAILURE() << "no failure";
   } catch (const EClassRefused&) {
     ADD_FAILURE() << "said to be refused";
   } catch (const Exception& error) {
-    EXPECT_NE(error.Message().find("PUT " + Server->Url() + "3f2a-2026-12.csv"), std::string::npos)
+    EXPECT_NE(error.Message().find("PUT " + server.Url() + "3f2a-2026-12.csv"), std::string::npos)
         << error.Message();
   }
+}
+
+}  // namespace
+
+TEST_F(ClassServer, TheDeviceMayOnlyPutAndTheTeacherOnlyListAndRead) {
+  ExpectTheClassFolderRules(*Server, DeviceAccountFile, TeacherAccountFile,
+                            AccountFile("salah", "perangkat-5a:salah"));
+}
+
+TEST_F(ClassServer, TheSameRulesHoldOnNginx) {
+  if (!TDavServer::Available("nginx")) GTEST_SKIP() << "nginx is not installed (scripts/setup.sh --test)";
+  TDavServer nginx(Root / "nginx", 0, "nginx");
+  ExpectTheClassFolderRules(nginx, DeviceAccountFile, TeacherAccountFile, AccountFile("salah", "perangkat-5a:salah"));
 }
 
 // Two computers play; one of them while the server is away, and again once

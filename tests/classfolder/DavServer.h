@@ -15,10 +15,16 @@ class TDavServer {
   static constexpr const char* DeviceAccount = "perangkat-5a:sandi-perangkat";
   static constexpr const char* TeacherAccount = "guru-5a:sandi-guru";
 
-  static bool Available() { return std::filesystem::exists("/usr/sbin/apache2"); }
+  // kind: "apache" or "nginx".
+  static bool Available(const std::string& kind = "apache") {
+    return std::filesystem::exists(kind == "apache" ? "/usr/sbin/apache2" : "/usr/sbin/nginx");
+  }
 
-  // The server's files in folder (made anew); port 0: a free one.
-  explicit TDavServer(std::filesystem::path folder, int port = 0) : Folder(std::move(folder)) { Start(port); }
+  // The server's files in folder (kept when there); port 0: a free one.
+  explicit TDavServer(std::filesystem::path folder, int port = 0, std::string kind = "apache")
+      : Folder(std::move(folder)), Kind(std::move(kind)) {
+    Start(port);
+  }
   ~TDavServer() { Stop(); }
   TDavServer(const TDavServer&) = delete;
   TDavServer& operator=(const TDavServer&) = delete;
@@ -33,11 +39,8 @@ class TDavServer {
       ::close(input[1]);
       ::close(output[0]);
       const std::string portText = std::to_string(port);
-      if (port != 0)
-        ::execl("/usr/bin/python3", "python3", NUMBRINA_DAV_SERVER, "--dir", Folder.c_str(), "--port",
-                portText.c_str(), nullptr);
-      else
-        ::execl("/usr/bin/python3", "python3", NUMBRINA_DAV_SERVER, "--dir", Folder.c_str(), nullptr);
+      ::execl("/usr/bin/python3", "python3", NUMBRINA_DAV_SERVER, "--dir", Folder.c_str(), "--server", Kind.c_str(),
+              "--port", port != 0 ? portText.c_str() : "0", nullptr);
       ::_exit(127);
     }
     ::close(input[0]);
@@ -71,6 +74,7 @@ class TDavServer {
 
  private:
   std::filesystem::path Folder;
+  std::string Kind;
   pid_t Child = -1;
   int Input = -1;
 };

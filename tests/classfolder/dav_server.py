@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""A class folder on a real WebDAV server for the tests: Apache 2.4 (mod_dav)
-started unprivileged on 127.0.0.1 with its configuration in a folder of its
+"""A class folder on a real WebDAV server for the tests: Apache 2.4 (mod_dav),
+or nginx with its dav modules (--server nginx), started unprivileged on 127.0.0.1 with its configuration in a folder of its
 own, the class folder /kelas/5a/ with a device account that may only put files
 and a teacher account that may only list and read them, and the web edition's
 site (when given) at the server's root, so that the page and the folder share
 one origin.
 
-    dav_server.py --dir FOLDER [--site SITE] [--port N]
+    dav_server.py --dir FOLDER [--site SITE] [--port N] [--server apache|nginx]
 
 prints "ready PORT" once the server answers and runs until it is ended
 (SIGTERM, SIGINT, or its standard input closed), then stops the server.
@@ -92,6 +92,66 @@ DavLockDB "{root}/lock/DavLock"
 """
 
 
+# The same rules for nginx (with libnginx-mod-http-dav-ext): a map says which
+# account may use which method; auth_basic still checks the password.
+NGINX_MAPS = """
+map "$remote_user:$request_method" $kelas5a_right {
+  default 0;
+  "~^:"                                    1;
+  "perangkat-5a:PUT"                       1;
+  "~^guru-5a:(GET|HEAD|PROPFIND|OPTIONS)$" 1;
+}
+map "$remote_user:$request_method" $kelas5a_forget_right {
+  default 0;
+  "~^:"                                    1;
+  "~^(perangkat-5a|guru-5a):(GET|HEAD)$"   1;
+  "guru-5a:PUT"                            1;
+}
+"""
+NGINX_RULES = """
+location /kelas/5a/ {
+  auth_basic "Kelas 5A";
+  auth_basic_user_file "{users}";
+  if ($kelas5a_right = 0) { return 403; }
+  dav_methods PUT;
+  dav_ext_methods PROPFIND OPTIONS;
+  create_full_put_path off;
+  client_max_body_size 100m;
+  location = /kelas/5a/lupakan.txt {
+    if ($kelas5a_forget_right = 0) { return 403; }
+    dav_methods PUT;
+  }
+}
+"""
+
+NGINX_CONFIG = """
+load_module /usr/lib/nginx/modules/ngx_http_dav_ext_module.so;
+daemon off;
+pid "{root}/nginx.pid";
+error_log "{root}/error.log" warn;
+worker_processes 1;
+{user}
+events {{ worker_connections 64; }}
+http {{
+  access_log off;
+  include /etc/nginx/mime.types;
+  types {{ application/wasm wasm; }}
+  client_body_temp_path "{root}/body";
+  proxy_temp_path "{root}/proxy";
+  fastcgi_temp_path "{root}/fastcgi";
+  uwsgi_temp_path "{root}/uwsgi";
+  scgi_temp_path "{root}/scgi";
+  {maps}
+  server {{
+    listen 127.0.0.1:{port};
+    root "{www}";
+    index index.html;
+    {rules}
+  }}
+}}
+"""
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -111,11 +171,12 @@ class Server:
     there is kept, so that a server can be stopped and started again), serving
     site at / if given."""
 
-    def __init__(self, root, site=None, port=None):
+    def __init__(self, root, site=None, port=None, server='apache'):
         self.root = os.path.abspath(root)
         self.site = site
-        self.port = port or free_port()
+        self.port = port or free_port()  # 0 or none: a free one
         self.process = None
+        self.kind = server
         self.www = os.path.join(self.root, "www")
         self.folder = os.path.join(self.www, "kelas", "5a")
         os.makedirs(self.folder, exist_ok=True)
@@ -128,32 +189,41 @@ class Server:
         for i, (user, password) in enumerate((DEVICE, TEACHER)):
             subprocess.run(["htpasswd", "-b", "-B"] + (["-c"] if i == 0 else []) + [users, user, password],
                            check=True, capture_output=True)
+        os.makedirs(os.path.join(self.root, "body"), exist_ok=True)
         user = ""
         if os.geteuid() == 0:
             # Started by root, the server's workers become nobody: the class
-            # folder and the lock database must be theirs.
-            user = "User nobody\nGroup nogroup"
+            # folder, the lock database and the upload folder must be theirs.
+            user = ("User nobody\nGroup nogroup" if server == 'apache' else "user nobody nogroup;")
             nobody = pwd.getpwnam("nobody")
-            for path in (self.folder, os.path.join(self.root, "lock")):
+            for path in (self.folder, os.path.join(self.root, "lock"), os.path.join(self.root, "body")):
                 os.chown(path, nobody.pw_uid, nobody.pw_gid)
             os.chmod(users, 0o644)
             os.chmod(self.root, 0o755)
-        self.config = os.path.join(self.root, "httpd.conf")
+        if server == 'apache':
+            self.config = os.path.join(self.root, "httpd.conf")
+            text = CONFIG.format(root=self.root, port=self.port, user=user, modules=MODULES, www=self.www,
+                                 rules=CLASS_RULES.format(users=users))
+            self.command = ["/usr/sbin/apache2", "-f", self.config, "-DFOREGROUND"]
+        else:
+            self.config = os.path.join(self.root, "nginx.conf")
+            text = NGINX_CONFIG.format(root=self.root, port=self.port, user=user, www=self.www, maps=NGINX_MAPS,
+                                       rules=NGINX_RULES.replace("{users}", users))
+            self.command = ["/usr/sbin/nginx", "-c", self.config, "-p", self.root]
         with open(self.config, "w") as f:
-            f.write(CONFIG.format(root=self.root, port=self.port, user=user, modules=MODULES, www=self.www,
-                                  rules=CLASS_RULES.format(users=users)))
+            f.write(text)
 
     @property
     def url(self):
         return "http://127.0.0.1:%d" % self.port
 
     def start(self):
-        self.process = subprocess.Popen(["/usr/sbin/apache2", "-f", self.config, "-DFOREGROUND"],
+        self.process = subprocess.Popen(self.command,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         deadline = time.monotonic() + 20
         while not answers(self.port):
             if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("apache2 did not start: " + self.process.stderr.read().decode(errors="replace")
+                raise RuntimeError(self.kind + " did not start: " + self.process.stderr.read().decode(errors="replace")
                                    + self.log())
             time.sleep(0.05)
 
@@ -180,8 +250,9 @@ def main():
     parser.add_argument("--dir", required=True)
     parser.add_argument("--site")
     parser.add_argument("--port", type=int)
+    parser.add_argument("--server", choices=("apache", "nginx"), default="apache")
     args = parser.parse_args()
-    server = Server(args.dir, args.site, args.port)
+    server = Server(args.dir, args.site, args.port, args.server)
     ending = []
     signal.signal(signal.SIGTERM, lambda *_: ending.append(1))
     signal.signal(signal.SIGINT, lambda *_: ending.append(1))
