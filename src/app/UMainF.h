@@ -105,12 +105,13 @@ class TMainF : public TForm {
   // nothing and raising nothing: the first failure of the run is reported by
   // an error box at the next turn of the message loop, later ones not at all.
   void RecordAnswer(const TScoredAnswer& answer);
+  // Held while the record is written to (appended here, rewritten by the
+  // class folder's forget list on the sender's thread); declared before the
+  // sender, whose last round may still take it when it is freed.
+  std::mutex RecordLock;
   // The record's copy in the class folder of the settings (none: not sent),
   // made at the first answer of the run; freeing it sends what is still due.
   std::unique_ptr<TClassSending> ClassSending;
-  // Held while the record is written to (appended here, rewritten by the
-  // class folder's forget list on the sender's thread).
-  std::mutex RecordLock;
   bool ClassFolderFailureSaid = false;
   void SendToClassFolder();
   // F2: writes the report "LAPORAN.HTML" into the play folder, the page of
