@@ -235,6 +235,8 @@ class Server:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        if self.process:
+            self.process.stderr.close()
         self.process = None
 
     def log(self):

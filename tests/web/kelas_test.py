@@ -149,7 +149,10 @@ class DesktopGame:
     def end(self):
         self.process.stdin.close()
         self.process.wait(60)
-        return self.process.stderr.read()
+        errors = self.process.stderr.read()
+        self.process.stdout.close()
+        self.process.stderr.close()
+        return errors
 
 
 class ClassAcrossDevices(unittest.TestCase):
@@ -279,6 +282,27 @@ class ClassAcrossDevices(unittest.TestCase):
         device.wait_for_status('^Kelas 5A · akun kelas ditolak$')
         device.answer()  # the game goes on
         self.assertEqual(device.state()['boxes'], [])
+
+    def test_6_atur_kelas_sets_a_device_up_by_hand(self):
+        device = Device(self, 'form')
+        self.devices.append(device)
+        device.browser.get(self.server.url + '/')
+        device.wait_for('the name entry', lambda s: s['active'] == 'LoginF', timeout=90)
+        self.assertEqual(device.status(), '')
+        device.browser.find_element('id', 'kelas-setup').click()
+        form = device.browser.find_element('id', 'kelas-form')
+        user, password = dav_server.DEVICE
+        # Typed keys reach the form's fields, not the game.
+        for field, text in (('folder', self.folder_url), ('user', user), ('password', password), ('name', 'Tablet 9')):
+            form.find_element('name', field).send_keys(text)
+        form.find_element('css selector', 'button[value=save]').click()
+        device.wait_for_status('^Kelas 5A$', timeout=5)
+        self.assertEqual(device.state()['windows']['LoginF']['visible'], True)
+        device.play_into_a_quiz(self.server.url + '/', 'eko')
+        device.answer()
+        device.wait_for_status(r'^Kelas 5A · terkirim \d\d\.\d\d$')
+        self.wait_for_lines(device.record())
+        self.assertIn('Tablet 9\n', self.files().values())
 
 
 if __name__ == '__main__':
