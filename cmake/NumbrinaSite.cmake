@@ -13,7 +13,7 @@ foreach(variable SITE PAGE PAGE_FILES)
   endif()
 endforeach()
 
-set(program numbrina.js numbrina.wasm numbrina.data)
+set(program numbrina.js numbrina.wasm numbrina.data kelas-laporan.js kelas-laporan.wasm)
 string(REPLACE "," ";" page "${PAGE_FILES}")
 
 set(digests "")

@@ -44,7 +44,8 @@ set_property(TARGET numbrina APPEND PROPERTY LINK_DEPENDS
 
 # The page's own files with the build's id and sizes, and pre-compressed
 # copies of every file (cmake/NumbrinaSite.cmake).
-set(page_files index.html loader.js record.js screen.js screen.css manifest.webmanifest sw.js icon.svg)
+set(page_files index.html loader.js record.js screen.js screen.css manifest.webmanifest sw.js icon.svg kelas.js
+               kelas.html)
 set(page_inputs)
 foreach(file ${page_files})
   list(APPEND page_inputs ${page}/${file})
@@ -53,5 +54,16 @@ string(REPLACE ";" "," page_list "${page_files}")
 add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/numbrina_site.stamp
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DPAGE=${page} -DPAGE_FILES=${page_list} -P ${CMAKE_SOURCE_DIR}/cmake/NumbrinaSite.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/numbrina_site.stamp
-  DEPENDS numbrina ${page_inputs} ${CMAKE_SOURCE_DIR}/cmake/NumbrinaSite.cmake VERBATIM)
+  DEPENDS numbrina numbrina-kelas-laporan ${page_inputs} ${CMAKE_SOURCE_DIR}/cmake/NumbrinaSite.cmake VERBATIM)
 add_custom_target(numbrina_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/numbrina_site.stamp)
+
+# The teacher's class report in the browser (kelas.html): the report's code
+# alone, reading a class folder's files that the page puts into its file system.
+add_executable(numbrina-kelas-laporan ${CMAKE_SOURCE_DIR}/src/app/program/web/ClassReportMain.cpp)
+target_link_libraries(numbrina-kelas-laporan PRIVATE numbrina_app)
+set_target_properties(numbrina-kelas-laporan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} OUTPUT_NAME kelas-laporan
+                      SUFFIX .js)
+target_link_options(numbrina-kelas-laporan PRIVATE
+  --no-entry -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString"
+  "SHELL:-sEXPORTED_FUNCTIONS=_numbrina_class_report")

@@ -13,6 +13,8 @@ PACKAGES=(
   # platform libraries
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev libx11-dev
   libjpeg62-turbo-dev libpng-dev
+  # the class folder on a web server (WebDAV)
+  libcurl4-openssl-dev
   # fonts the game's faces map to
   fonts-liberation2 fonts-inter
   # building the game's data
@@ -29,6 +31,8 @@ if [ "${1:-}" = "--test" ]; then
     emscripten libstb-dev python3-fonttools chromium chromium-driver python3-selenium
     # checks of the installed layout and the Debian package
     dpkg-dev lintian desktop-file-utils appstream
+    # WebDAV servers for the class folder's tests (started unprivileged by them)
+    apache2 nginx-light libnginx-mod-http-dav-ext
   )
 fi
 

@@ -12,7 +12,12 @@ const PREFIX = 'numbrina:' + SCOPE + ':';
 const CACHE = PREFIX + BUILD;
 const SITE = ['./', 'index.html', 'loader.js', 'record.js', 'screen.js', 'screen.css', 'numbrina.js',
               'numbrina.wasm', 'numbrina.data',
-              'manifest.webmanifest', 'icon.svg'];
+              'manifest.webmanifest', 'icon.svg',
+              'kelas.js', 'kelas.html', 'kelas-laporan.js', 'kelas-laporan.wasm'];
+// Only these files are the site's own: anything else of the host (a class
+// folder's record files, read by the teacher's page) always comes from the
+// network, never from a copy that the devices' newer files have outdated.
+const OWN = new Set(SITE.map((url) => new URL(url, self.registration.scope).pathname));
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
@@ -30,7 +35,8 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin || !OWN.has(url.pathname)) return;
   event.respondWith(caches.open(CACHE).then((cache) =>
     cache.match(request, { ignoreSearch: true }).then((kept) => {
       if (kept) return kept;

@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "SysUtils.h"
+#include "UClassSender.h"
 #include "UGameF.h"
 #include "ULoginF.h"
 #include "UWaitF.h"
@@ -123,6 +124,7 @@ void TMainF::FormClose(TCloseAction& action) {
     return;
   }
   Roster.reset();
+  ClassSending.reset();
   StopMusic();
   StopSound();
   Songs.reset();

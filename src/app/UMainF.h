@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "Classes.h"
@@ -18,6 +19,7 @@
 #include "URecordWriter.h"
 
 class TMainF;
+class TClassSending;
 
 // The quiz's way to the main screen: the song list, the two channels and the
 // roster, passed on to the main screen's own operations.
@@ -108,6 +110,15 @@ class TMainF : public TForm {
   // nothing and raising nothing: the first failure of the run is reported by
   // an error box at the next turn of the message loop, later ones not at all.
   void RecordAnswer(const TScoredAnswer& answer);
+  // Held while the record is written to (appended here, rewritten by the
+  // class folder's forget list on the sender's thread); declared before the
+  // sender, whose last round may still take it when it is freed.
+  std::mutex RecordLock;
+  // The record's copy in the class folder of the settings (none: not sent),
+  // made at the first answer of the run; freeing it sends what is still due.
+  std::unique_ptr<TClassSending> ClassSending;
+  bool ClassFolderFailureSaid = false;
+  void SendToClassFolder();
   // F2: writes the report "LAPORAN.HTML" into the play folder, the page of
   // the player selected in the table (else the current player) first, and
   // opens it in the desktop's browser. Raises Exception on failure.

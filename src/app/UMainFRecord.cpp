@@ -1,9 +1,11 @@
 // The main screen's part in the answer record: each scored answer of the
 // current player is appended to it, and F2 opens the report made from it.
 #include <filesystem>
+#include <iostream>
 
 #include "ShellAPI.h"
 #include "SysUtils.h"
+#include "UClassSender.h"
 #include "UMainF.h"
 #include "UReportFile.h"
 #include "UReportPractice.h"
@@ -59,10 +61,28 @@ std::unique_ptr<TPracticeScheduler> TMainF::PracticeFor(std::int32_t range) {
 void TMainF::RecordAnswer(const TScoredAnswer& answer) {
   if (!Roster || Roster->Count() == 0) return;
   try {
-    WithOutOfMemoryAsPlatformError(
-        [&] { Record.Append(RecordOf(answer, Roster->Items(Roster->Current).Name)); });
+    WithOutOfMemoryAsPlatformError([&] {
+      const std::lock_guard<std::mutex> guard(RecordLock);
+      Record.Append(RecordOf(answer, Roster->Items(Roster->Current).Name));
+    });
   } catch (const std::exception& error) {
     ReportOnce(error, RecordFailureReported);
+    return;
+  }
+  SendToClassFolder();
+}
+
+void TMainF::SendToClassFolder() {
+  if (Settings.ClassFolder.empty()) return;
+  try {
+    if (!ClassSending) ClassSending = std::make_unique<TClassSending>(Settings, Record.FileName(), Record.Device(), RecordLock);
+    ClassSending->AnswerRecorded();
+  } catch (const std::exception& error) {
+    // A class folder that cannot be opened (its account file refused) is said
+    // once, where the adult who set it up looks, never in the child's way.
+    if (ClassFolderFailureSaid) return;
+    ClassFolderFailureSaid = true;
+    std::cerr << "numbrina: " << error.what() << '\n';
   }
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <filesystem>
 
 #include "Classes.h"
 #include "LargeMemory.h"
@@ -322,12 +323,33 @@ void ReadRecordText(std::string_view text, TRecordSet& into) {
   TRecordParser(into).Parse(text, true);
 }
 
+void ReadRecordTexts(const std::vector<std::string_view>& texts, TRecordSet& into) {
+  std::uint64_t bytes = 0;
+  for (const std::string_view text : texts) bytes += text.size();
+  Reserve(into, bytes);
+  for (const std::string_view text : texts) TRecordParser(into).Parse(text, true);
+}
+
 TRecordSet ReadRecordFiles(const std::vector<std::string>& paths) {
   TRecordSet set;
+  ReadRecordFilesInto(paths, set);
+  return set;
+}
+
+void ReadRecordFilesInto(const std::vector<std::string>& paths, TRecordSet& set) {
+  // Room for the lines of every file at once: reserved file by file, the
+  // lines would be moved and the ids' index rebuilt for each file.
+  // (A file whose size cannot be told raises its error when opened.)
+  std::uint64_t bytes = 0;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error) bytes += size;
+  }
+  Reserve(set, bytes);
   std::string buffer;
   for (const std::string& path : paths) {
     TFileStream file(path, TFileMode::OpenRead);
-    Reserve(set, static_cast<std::uint64_t>(file.Size()));
     TRecordParser parser(set);
     buffer.clear();
     for (bool end = false; !end;) {
@@ -339,5 +361,4 @@ TRecordSet ReadRecordFiles(const std::vector<std::string>& paths) {
       buffer.erase(0, parser.Parse(buffer, end));
     }
   }
-  return set;
 }

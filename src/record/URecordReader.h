@@ -37,6 +37,11 @@ struct TRecordSet {
 // Adds the lines of one record's text to the set; lines whose id the set
 // holds already are counted as duplicates and left out.
 void ReadRecordText(std::string_view text, TRecordSet& into);
+// Adds the lines of several records' texts to the set, room for all of them
+// made at once.
+void ReadRecordTexts(const std::vector<std::string_view>& texts, TRecordSet& into);
 // Reads each file (a missing or unreadable file raises the platform's file
 // error) into one set.
 TRecordSet ReadRecordFiles(const std::vector<std::string>& paths);
+// The same, adding to a set.
+void ReadRecordFilesInto(const std::vector<std::string>& paths, TRecordSet& set);

@@ -106,7 +106,7 @@ std::string MakeReport(const std::vector<TAnswerRecord>& records, const TReportO
   AppendIntro(out, sheet, options);
   // The chosen child's page first, the class page next, then every other child.
   if (firstChild < children.size()) AppendChildPage(out, children[firstChild], firstChild, sheet, true);
-  AppendClassPage(out, children, sheet, firstChild == children.size());
+  AppendClassPage(out, children, sheet, firstChild == children.size(), DeviceTableHtml(options.Devices));
   for (std::size_t i = 0; i < children.size(); ++i)
     if (i != firstChild) AppendChildPage(out, children[i], i, sheet, false);
   out += "</body></html>\n";

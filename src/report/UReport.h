@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UAnswerRecord.h"
+#include "UReportDevices.h"
 
 struct TReportOptions {
   // Today, as "YYYY-MM-DD" in local time: the day the report is made, said on
@@ -35,6 +36,9 @@ struct TReportOptions {
   // upper-cased, TChildReport::Key), as texts such as "7 × 8": said on the
   // child's page.
   std::map<std::string, std::vector<std::string>> PracticeNow;
+  // A class folder's devices (UReportDevices.h), listed on the class page;
+  // none for a report of one device's record.
+  std::vector<TDeviceRow> Devices;
 };
 
 // The whole page, UTF-8. A date of the options that does not read counts as

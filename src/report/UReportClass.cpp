@@ -97,7 +97,8 @@ void AppendClassWeeks(std::string& out, const std::vector<TChildReport>& childre
 
 }  // namespace
 
-void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, const TSheet& sheet, bool first) {
+void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, const TSheet& sheet, bool first,
+                     const std::string& devices) {
   OpenPage(out, "kelas", first);
   AppendSheetLine(out, sheet);
   out += "<h2>Halaman kelas</h2>";
@@ -107,6 +108,7 @@ void AppendClassPage(std::string& out, const std::vector<TChildReport>& children
   } else {
     for (const TChildReport& child : children) frameTimed += child.FrameTimed;
     AppendChildTable(out, children);
+    out += devices;
     AppendOverview(out, children);
     AppendClassWeeks(out, children, sheet);
   }

@@ -23,7 +23,9 @@ struct TSheet {
 // The anchor of a child's page: "anak-1" for the first child in name order.
 std::string ChildAnchor(std::size_t index);
 
-void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, const TSheet& sheet, bool first);
+// devices: HTML put after the children's table (the class folder's devices).
+void AppendClassPage(std::string& out, const std::vector<TChildReport>& children, const TSheet& sheet, bool first,
+                     const std::string& devices = {});
 void AppendChildPage(std::string& out, const TChildReport& child, std::size_t index, const TSheet& sheet,
                      bool first);
 

@@ -93,6 +93,11 @@ TEST(CommandLine, RecordActionsTakeTheirArgumentsAndStandAlone) {
       {{"--from", "2026-11-01", "--report", "out.html"}, TAction::Error, "", {}, "", "goes after --report"},
       {{"--report", "out.html", "--from", "1/11/2026"}, TAction::Error, "", {}, "", "needs a date YYYY-MM-DD"},
       {{"--report", "out.html", "--to"}, TAction::Error, "", {}, "", "needs a date YYYY-MM-DD"},
+      {{"--report", "out.html", "https://s.example/kelas/5a/", "--akun", "guru"}, TAction::Report, "out.html",
+       {"https://s.example/kelas/5a/"}, "", ""},
+      {{"--kelas"}, TAction::Error, "", {}, "", "--kelas needs a value"},
+      {{"--kelas", "/mnt/5a", "--akun"}, TAction::Error, "", {}, "", "--akun needs a value"},
+      {{"--nama", ""}, TAction::Error, "", {}, "", "--nama needs a value"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -111,6 +116,11 @@ TEST(CommandLine, RecordActionsTakeTheirArgumentsAndStandAlone) {
   const TCommandLine period = ParseCommandLine({"--report", "o.html", "--from", "2026-11-01", "--to", "2026-12-31"});
   EXPECT_EQ(period.From, "2026-11-01");
   EXPECT_EQ(period.To, "2026-12-31");
+  const TCommandLine play = ParseCommandLine({"--kelas", "/mnt/5a", "--akun", "akun", "--nama", "Komputer 3"});
+  EXPECT_EQ(play.Action, TAction::Play);
+  EXPECT_EQ(play.ClassFolder, "/mnt/5a");
+  EXPECT_EQ(play.ClassAccountFile, "akun");
+  EXPECT_EQ(play.DeviceName, "Komputer 3");
 }
 
 struct TProgramRun {

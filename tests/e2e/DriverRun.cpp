@@ -15,11 +15,11 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 }  // namespace
 
-TDriverRun TGameFolder::Run(const std::string& script) const {
+TDriverRun TGameFolder::Run(const std::string& script, const std::string& options) const {
   Write("script.txt", script);
   const std::filesystem::path out = Dir / "stdout.txt";
   const std::filesystem::path err = Dir / "stderr.txt";
-  const std::string command = std::string(NUMBRINA_DRIVER) + " --dir '" + Dir.string() + "' '" +
+  const std::string command = std::string(NUMBRINA_DRIVER) + " --dir '" + Dir.string() + "' " + options + " '" +
                               (Dir / "script.txt").string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   TDriverRun run;

@@ -78,8 +78,9 @@ class TGameFolder {
   // black; the wait screen reads "kid.vkt", the game window "Kid.VKT".
   void WriteKidBundle(int count, const std::string& name = "kid.vkt") const;
 
-  // Runs the driver on the script in this folder.
-  TDriverRun Run(const std::string& script) const;
+  // Runs the driver on the script in this folder; options go before the
+  // script's name on its command line (quoted by the caller).
+  TDriverRun Run(const std::string& script, const std::string& options = "") const;
 
  private:
   // The panorama, the door sentences, the quiz's pictures and rewards.

@@ -91,6 +91,41 @@ void BM_ReadMillionAnswerFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMillionAnswerFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same year kept by 30 devices, a file each (a line in each file in
+// turn): reading them should take about as long as reading the one file.
+class TDeviceFiles {
+ public:
+  explicit TDeviceFiles(std::size_t count) {
+    std::ifstream input(SchoolYearFile(), std::ios::binary);
+    std::string header;
+    std::getline(input, header);
+    std::vector<std::ofstream> outputs;
+    for (std::size_t i = 0; i < count; ++i) {
+      Paths.push_back(SchoolYearFile() + "." + std::to_string(i));
+      outputs.emplace_back(Paths.back(), std::ios::binary);
+      outputs.back() << header << '\n';
+    }
+    std::size_t next = 0;
+    for (std::string line; std::getline(input, line); next = (next + 1) % count) outputs[next] << line << '\n';
+  }
+  ~TDeviceFiles() {
+    std::error_code ignored;
+    for (const std::string& path : Paths) std::filesystem::remove(path, ignored);
+  }
+  std::vector<std::string> Paths;
+};
+
+void BM_ReadMillionAnswersIn30Files(benchmark::State& state) {
+  static const TDeviceFiles files(30);
+  for (auto _ : state) {
+    GiveBackFreedMemory(state);
+    benchmark::DoNotOptimize(ReadRecordFiles(files.Paths).Lines.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(std::filesystem::file_size(SchoolYearFile())));
+}
+BENCHMARK(BM_ReadMillionAnswersIn30Files)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_MakeReportOfAMillionAnswers(benchmark::State& state) {
   const TRecordSet set = ReadRecordFiles({SchoolYearFile()});
   for (auto _ : state) benchmark::DoNotOptimize(MakeReport(set.Lines, ReportOptions()).data());

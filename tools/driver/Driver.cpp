@@ -15,14 +15,17 @@
 #include "Win1252.h"
 
 TDriver::TDriver(TScriptReader& script, std::ostream& out, std::string baseFolder, TPlaySettings settings)
-    : Settings(std::move(settings)), Script(script), Out(out), BaseFolder(std::move(baseFolder)) {}
+    : Script(script), Out(out), BaseFolder(std::move(baseFolder)), Settings(std::move(settings)) {}
 
 int TDriver::Run() {
   Backend.SetInputSource([this](THeadlessBackend&) { return Step(); });
   TDDrawDisplay::Instance().SetDesktopSize(THeadlessBackend::DesktopWidth, THeadlessBackend::DesktopHeight);
   {
     TNumbrinaProgram program(
-        Backend, [this](TApplication& app) { app.OnMessageBox = [this](TMessageForm& box) { BoxAppears(box); }; },
+        Backend,
+        [this](TApplication& app) {
+          app.OnMessageBox = [this](TMessageForm& box) { BoxAppears(box); };
+        },
         Settings);
     program.Run();
     if (!Application->Halted()) {

@@ -50,12 +50,11 @@ class TDriver {
   void TrackModifier(const TScriptCommand& command);
   void BoxAppears(TMessageForm& box);
 
-  TPlaySettings Settings;
-
   THeadlessBackend Backend;
   TScriptReader& Script;
   std::ostream& Out;
   std::string BaseFolder;
+  TPlaySettings Settings;
   std::string FError;
   bool Ended = false;
 

@@ -1,6 +1,8 @@
-// numbrina-driver [--dir FOLDER] [--latihan] [SCRIPT]: runs the program
-// headless in FOLDER (default: the current folder) with the commands of SCRIPT
-// (default: standard input), in practice mode with --latihan. Prints "box: TEXT" for each box shown and the JSON line of each
+// numbrina-driver [--dir FOLDER] [--latihan] [--kelas DIR|URL [--akun FILE] [--nama NAME]]
+// [SCRIPT]: runs the program headless in FOLDER (default: the current folder)
+// with the commands of SCRIPT (default: standard input), in practice mode with
+// --latihan, its record also sent to the class folder given (as the program's
+// options of the same names). Prints "box: TEXT" for each box shown and the JSON line of each
 // state command; a bad command ends the run with a message and status 2.
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,7 @@
 
 namespace {
 int Usage() {
-  std::cerr << "usage: numbrina-driver [--dir FOLDER] [--latihan] [SCRIPT]\n";
+  std::cerr << "usage: numbrina-driver [--dir FOLDER] [--latihan] [--kelas DIR|URL [--akun FILE] [--nama NAME]] [SCRIPT]\n";
   return 2;
 }
 }  // namespace
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--latihan") {
       settings.Practice = true;
+    } else if ((arg == "--kelas" || arg == "--akun" || arg == "--nama") && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (arg == "--nama") settings.DeviceName = value;
+      else (arg == "--kelas" ? settings.ClassFolder : settings.ClassAccountFile) =
+          value.find("://") == std::string::npos ? std::filesystem::absolute(value).string() : value;
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage();
     } else if (scriptName.empty()) {

@@ -60,6 +60,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 >= args.size() || !LooksLikeDate(args[i + 1]))
         return Failed("option " + arg + " needs a date YYYY-MM-DD");
       (arg == "--from" ? result.From : result.To) = args[++i];
+    } else if (arg == "--kelas" || arg == "--akun" || arg == "--nama") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return Failed("option " + arg + " needs a value");
+      (arg == "--kelas" ? result.ClassFolder : arg == "--akun" ? result.ClassAccountFile : result.DeviceName) =
+          args[++i];
     } else if (arg == "--open-report") {
       if (!chooseRecordAction(TCommandLine::TAction::OpenReport))
         return Failed("only one of --report, --summary, --open-report and --forget at a time");
@@ -110,13 +114,23 @@ std::string UsageText() {
          "                 yet come back until they are answered quickly (--latihan=0:\n"
          "                 off); for every run: \"latihan = 1\" in\n"
          "                 ~/.config/numbrina/numbrina.conf\n"
+         "  --kelas DIR|URL\n"
+         "                 also copy this computer's record into the class folder DIR\n"
+         "                 (a synced folder or a share) or URL (WebDAV on the\n"
+         "                 school's web server), a file per month\n"
+         "  --akun FILE    the class folder's account at URL, \"user:password\" in a\n"
+         "                 file only its owner may read\n"
+         "  --nama NAME    this computer's name on the class report, e.g. \"Komputer 3\"\n"
+         "                 (the three also in ~/.config/numbrina/numbrina.conf:\n"
+         "                 kelas = ..., akun = ..., nama = ...)\n"
          "\n"
          "Every answer is kept in the play folder's record, RIWAYAT.CSV, which only\n"
-         "reports read; nothing leaves this computer.\n"
-         "  --report OUT.html [RECORD...]\n"
+         "reports read; nothing leaves this computer but to a class folder (--kelas).\n"
+         "  --report OUT.html [RECORD|DIR|URL...]\n"
          "                 write the report for parents and teachers into OUT.html\n"
          "                 from the play folder's record, or from the record files\n"
-         "                 named (e.g. of several computers: an answer counts once),\n"
+         "                 named (e.g. of several computers: an answer counts once)\n"
+         "                 and every record of a class folder (URL: with --akun),\n"
          "                 and exit\n"
          "  --summary OUT.csv [RECORD...]\n"
          "                 write one row per child and fact (times asked, right,\n"

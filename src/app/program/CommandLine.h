@@ -4,9 +4,9 @@
 // a child's lines to be forgotten instead of a game; the game itself reads no
 // command line.
 //
-//   numbrina [--scale N] [--fullscreen] [--latihan[=0|1]]
-//   numbrina --report OUT.html [RECORD...] [--from DATE] [--to DATE]
-//   numbrina --summary OUT.csv [RECORD...] [--from DATE] [--to DATE]
+//   numbrina [--scale N] [--fullscreen] [--latihan[=0|1]] [--kelas DIR|URL [--akun FILE] [--nama NAME]]
+//   numbrina --report OUT.html [RECORD|DIR|URL...] [--akun FILE] [--from DATE] [--to DATE]
+//   numbrina --summary OUT.csv [RECORD|DIR|URL...] [--akun FILE] [--from DATE] [--to DATE]
 //   numbrina --open-report
 //   numbrina --forget NAME
 //   numbrina --help | --version
@@ -32,6 +32,13 @@ struct TCommandLine {
   // Report, Summary: the period's first and last day, "YYYY-MM-DD"; empty: open.
   std::string From;
   std::string To;
+  // The class folder the record is also sent to (a folder or a WebDAV
+  // address), the file holding its account, the device's name; empty: the
+  // per-user settings file's, if any. --report reads a WebDAV folder with
+  // the account too.
+  std::string ClassFolder;
+  std::string ClassAccountFile;
+  std::string DeviceName;
   // Forget: the child's name as typed.
   std::string ForgetName;
   // Error: what is wrong, for a message on standard error.

@@ -2,6 +2,7 @@
 // sets up the platform, or asks for a record action instead (see CommandLine.h).
 #include <iostream>
 
+#include "ClassSettings.h"
 #include "CommandLine.h"
 #include "DDrawDisplay.h"
 #include "Numbrina.h"
@@ -15,6 +16,16 @@ int main(int argc, char** argv) {
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const int code = AnswerCommandLine(commandLine, NUMBRINA_VERSION, std::cout, std::cerr); code >= 0) return code;
   if (commandLine.Action != TCommandLine::TAction::Play) return RunRecordCommand(commandLine, std::cout, std::cerr);
+  // What an adult chose once for this user; the command line wins.
+  TSettings file;
+  try {
+    file = ReadUserSettings();
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << " (playing without it)\n";
+  }
+  TPlaySettings settings;
+  TakeClassSettings(file, commandLine, settings);
+  settings.Practice = commandLine.Practice ? *commandLine.Practice : file.contains("latihan") && file.at("latihan") == "1";
   TSdlOptions options;
   options.Scale = commandLine.Scale;
   options.Fullscreen = commandLine.Fullscreen;
@@ -34,14 +45,6 @@ int main(int argc, char** argv) {
   }
   const TPoint desktop = backend->DesktopSize();
   TDDrawDisplay::Instance().SetDesktopSize(desktop.X, desktop.Y);
-  TPlaySettings settings;
-  try {
-    const TSettings file = ReadUserSettings();
-    settings.Practice = file.contains("latihan") && file.at("latihan") == "1";
-  } catch (const Exception& error) {
-    std::cerr << "numbrina: " << error.Message() << " (playing without it)\n";
-  }
-  if (commandLine.Practice) settings.Practice = *commandLine.Practice;
   TNumbrinaProgram program(*backend, {}, settings);
   program.Run();
   return program.Started() ? 0 : 1;

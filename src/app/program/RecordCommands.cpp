@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <ostream>
 
+#include "ClassFolder.h"
 #include "PlayFolder.h"
 #include "ShellAPI.h"
 #include "SysUtils.h"
 #include "UAnswerRecord.h"
+#include "UClassReport.h"
 #include "URecordForget.h"
 #include "UReportFile.h"
 #include "UTimeStamp.h"
@@ -32,7 +34,8 @@ void SetPeriod(const TCommandLine& commandLine, TReportOptions& options) {
 
 void WriteReport(const TCommandLine& commandLine, std::ostream& out) {
   std::vector<std::string> records;
-  for (const std::string& file : commandLine.RecordFiles) records.push_back(Absolute(file));
+  for (const std::string& file : commandLine.RecordFiles) records.push_back(IsWebAddress(file) ? file : Absolute(file));
+  const std::string accountFile = commandLine.ClassAccountFile.empty() ? "" : Absolute(commandLine.ClassAccountFile);
   const std::string page = Absolute(commandLine.ReportFile);
   EnterPlayFolder();
   TReportOptions options;
@@ -40,7 +43,10 @@ void WriteReport(const TCommandLine& commandLine, std::ostream& out) {
   options.RecordPlace = records.empty() ? RecordPlaceText() : "";
   for (const std::string& file : records) options.RecordPlace += (options.RecordPlace.empty() ? "" : ", ") + file;
   const bool summary = commandLine.Action == TCommandLine::TAction::Summary;
-  WriteReportFile(page, summary ? SummaryOfRecords(records, options) : ReportOfRecords(records, options), records);
+  const std::string text = records.empty() ? (summary ? SummaryOfRecords(records, options) : ReportOfRecords(records, options))
+                                           : (summary ? SummaryOfSources(records, accountFile, options)
+                                                      : ReportOfSources(records, accountFile, options));
+  WriteReportFile(page, text, records);
   out << "numbrina: " << (summary ? "summary" : "report") << " written to " << page << '\n';
 }
 
