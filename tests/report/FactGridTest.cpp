@@ -21,7 +21,7 @@ TLine Answer(const char* operation, int first, int second, bool right, unsigned 
   l.Right = right;
   l.Typed = right ? std::to_string(l.Expected) : std::to_string(l.Expected + 1);
   l.Ms = ms;
-  l.OlderForm = older;
+  if (older) l.Timed = "frame";
   char time[48];
   std::snprintf(time, sizeof time, "2026-12-16T%02d:%02d:00+07:00", 8 + minute / 60, minute % 60);
   l.Time = time;
@@ -45,7 +45,7 @@ TEST(FactGridTest, StateOfEachFactFollowsItsLastTwoAnswersByTime) {
     int Row, Column;    // the cell
     std::vector<std::pair<bool, unsigned>> Answers;  // in the order written, one minute apart
     TFactState State;
-    bool Older = false;  // lines of an older record, timed from the question's first frame
+    bool Older = false;  // timed from the question's first frame, as older records are
   };
   const std::vector<TCase> cases = {
       {"never asked", "x", 2, 3, 2, 3, {}, TFactState::NotAsked},
