@@ -131,7 +131,9 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra) {
 std::string StartXvfb(TChild& server, const std::string& log, const std::vector<std::string>& options) {
   int fds[2];
   if (pipe(fds) != 0) return "";
-  std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+  // -noreset: no reset when the last client leaves, which would refuse a
+  // game started again meanwhile.
+  std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-screen", "0",
                                 std::to_string(DesktopWidth) + "x" + std::to_string(DesktopHeight) + "x24",
                                 "-nolisten", "tcp"};
   args.insert(args.end(), options.begin(), options.end());
