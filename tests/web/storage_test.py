@@ -420,14 +420,19 @@ class Saving(SiteTest):
                 after = self.answers(self.name_entry('the name entry after the reload'), 'DEWI')
                 self.assertIn(after, (before, (before[0] + 1, before[1] + 1)), 'both or neither')
 
-    def test_2_the_page_frozen_while_the_program_waits_saves_and_play_goes_on(self):
+    def test_2_the_page_frozen_while_the_program_waits_rewrites_nothing_and_play_goes_on(self):
         self.open_page()
         self.name_entry('the name entry')
         self.new_player('eka')
         self.press(self.keys().ENTER)
         start = self.wait_for('the game window', lambda s: s['game'] is not None)['game']['Scroller']
+        # The new player's write settled: the stored times stay as they are.
         before = self.stored_times()
-        time.sleep(0.05)  # the stored files' times move on
+        for _ in range(50):
+            time.sleep(0.3)
+            settled, before = before, self.stored_times()
+            if settled == before:
+                break
         # Hidden and frozen, then shown again, as a browser does with a page in
         # the background: the events the page gets, while the program waits.
         self.browser.execute_script('''
@@ -439,12 +444,10 @@ class Saving(SiteTest):
             document.dispatchEvent(new Event('resume'));
             delete document.visibilityState;
             document.dispatchEvent(new Event('visibilitychange'));''')
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and self.stored_times() == before:
-            time.sleep(0.05)
-        after = self.stored_times()
-        self.assertTrue(any(time_after > before.get(name, 0) for name, time_after in after.items()),
-                        'stored again: %s -> %s' % (before, after))
+        # The scores and the record were stored with the new player; what did
+        # not change since is not written again.
+        time.sleep(1.0)
+        self.assertEqual(self.stored_times(), before)
         self.hold(self.keys().ARROW_RIGHT, 1.0)
         moved = self.wait_for('a step', lambda s: s['game']['Scroller'] != start)['game']['Scroller']
         self.assertNotEqual(moved, start)
