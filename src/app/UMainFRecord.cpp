@@ -5,6 +5,7 @@
 
 #include "ShellAPI.h"
 #include "SysUtils.h"
+#include "UClassReport.h"
 #include "UClassSender.h"
 #include "UMainF.h"
 #include "UReportFile.h"
@@ -33,12 +34,31 @@ TAnswerRecord RecordOf(const TScoredAnswer& answer, const std::string& name) {
 }
 
 // The records practice mode learns a child's answers from: the play folder's,
-// when there is one yet. (A class folder's files, read the same way, join
-// this list.)
+// when there is one yet.
 std::vector<std::string> PracticeRecordFiles() {
   std::vector<std::string> files;
   if (std::filesystem::exists(kRecordFileName)) files.push_back(kRecordFileName);
   return files;
+}
+
+// Adds the lines of a class folder of the file system (a share or a synced
+// folder that holds the other computers' files too), its forgotten children
+// left out, so that practice knows what a child answered on any computer of
+// the class. A WebDAV folder is not read: its device account may only write.
+// What cannot be read there is said on standard error, never in a box: the
+// local record alone still serves.
+void AddClassFolderLines(const std::string& place, TRecordSet& record) {
+  if (place.empty() || IsWebAddress(place)) return;
+  try {
+    TRecordSet folderLines;
+    TClassFolderNotes notes;
+    ReadClassFolder(*OpenClassFolder(place, ""), folderLines, notes);
+    for (TAnswerRecord& line : folderLines.Lines)
+      if (!IsForgotten(line, notes.Forgotten))
+        if (TAnswerRecord* kept = record.AddLine(line.Id)) *kept = std::move(line);
+  } catch (const Exception& error) {
+    std::cerr << "numbrina: " << error.Message() << '\n';
+  }
 }
 
 }  // namespace
@@ -48,7 +68,8 @@ std::unique_ptr<TPracticeScheduler> TMainF::PracticeFor(std::int32_t range) {
   auto scheduler = std::make_unique<TPracticeScheduler>(range);
   try {
     WithOutOfMemoryAsPlatformError([&] {
-      const TRecordSet record = ReadRecordFiles(PracticeRecordFiles());
+      TRecordSet record = ReadRecordFiles(PracticeRecordFiles());
+      AddClassFolderLines(Settings.ClassFolder, record);
       const std::string name = Win1252ToUtf8(Roster->Items(Roster->Current).Name);
       for (const TPracticeAnswer& answer : PracticeAnswersOf(record.Lines, name)) scheduler->Observe(answer);
     });

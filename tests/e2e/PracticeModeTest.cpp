@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -107,6 +108,19 @@ TEST(PracticeMode, TheMissedFactsAndTheirFamiliesComeBackWithNumbersOfTheTables)
   TGameFolder again;
   again.Write("RIWAYAT.CSV", record);
   EXPECT_EQ(PlayRound(again, {"--latihan"}), asked);
+}
+
+// A class folder of the file system holds what the child answered on another
+// computer: practice learns from it as from the computer's own record.
+TEST(PracticeMode, LearnsFromTheClassFoldersRecordsOfOtherComputers) {
+  const std::string record = RinasRecord();
+  TGameFolder local;
+  local.Write("RIWAYAT.CSV", record);
+  TGameFolder elsewhere;
+  std::filesystem::create_directory(elsewhere.File("kelas"));
+  elsewhere.Write("kelas/aaaaaaaaaaaaaaaa-2026-12.csv", record);
+  EXPECT_EQ(PlayRound(elsewhere, {"--latihan", "--kelas", elsewhere.File("kelas").string()}),
+            PlayRound(local, {"--latihan"}));
 }
 
 TEST(PracticeMode, WithoutItTheRoundIsTheOriginalDrawWhateverTheRecordHolds) {
