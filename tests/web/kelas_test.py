@@ -289,6 +289,8 @@ class ClassAcrossDevices(unittest.TestCase):
         device.browser.get(self.server.url + '/')
         device.wait_for('the name entry', lambda s: s['active'] == 'LoginF', timeout=90)
         self.assertEqual(device.status(), '')
+        teacher = device.browser.find_element('id', 'kelas-report')
+        self.assertFalse(teacher.is_displayed(), 'no class report before a class is set up')
         device.browser.find_element('id', 'kelas-setup').click()
         form = device.browser.find_element('id', 'kelas-form')
         user, password = dav_server.DEVICE
@@ -297,6 +299,7 @@ class ClassAcrossDevices(unittest.TestCase):
             form.find_element('name', field).send_keys(text)
         form.find_element('css selector', 'button[value=save]').click()
         device.wait_for_status('^Kelas 5A$', timeout=5)
+        self.assertTrue(teacher.is_displayed())
         self.assertEqual(device.state()['windows']['LoginF']['visible'], True)
         device.play_into_a_quiz(self.server.url + '/', 'eko')
         device.answer()
