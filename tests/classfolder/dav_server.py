@@ -15,6 +15,7 @@ import argparse
 import os
 import pwd
 import select
+import shutil
 import signal
 import socket
 import subprocess
@@ -182,9 +183,16 @@ class Server:
         os.makedirs(self.folder, exist_ok=True)
         os.makedirs(os.path.join(self.root, "lock"), exist_ok=True)
         if site:
+            # Copied, not linked: the server's workers (nobody, when started by
+            # root) may not reach into the folder the site was built in.
             for name in os.listdir(site):
-                if not os.path.lexists(os.path.join(self.www, name)):
-                    os.symlink(os.path.join(os.path.abspath(site), name), os.path.join(self.www, name))
+                source, copy = os.path.join(site, name), os.path.join(self.www, name)
+                if os.path.lexists(copy):
+                    continue
+                if os.path.isdir(source):
+                    shutil.copytree(source, copy)
+                else:
+                    shutil.copy2(source, copy)
         users = os.path.join(self.root, "users")
         for i, (user, password) in enumerate((DEVICE, TEACHER)):
             subprocess.run(["htpasswd", "-b", "-B"] + (["-c"] if i == 0 else []) + [users, user, password],
