@@ -55,6 +55,14 @@ void AppendCellOpen(std::string& out, const char* cssClass, const std::string& t
 
 const TStateLook* StateLooks() { return kStates; }
 
+void AppendStateSymbol(std::string& out, const TStateLook& look) {
+  out += "<b class=\"";
+  out += look.Class;
+  out += "\">";
+  out += look.Symbol;
+  out += "</b>";
+}
+
 const TStateLook& LookOf(TFactState state) { return kStates[static_cast<int>(state)]; }
 
 std::string FactText(bool division, std::int32_t first, std::int32_t second, std::int32_t expected) {
@@ -94,11 +102,9 @@ void AppendChildGrid(std::string& out, const TChildReport& child, bool division)
 void AppendLegend(std::string& out) {
   out += "<p class=\"legend\">";
   for (const TStateLook& look : kStates) {
-    out += "<span><b class=\"";
-    out += look.Class;
-    out += "\">";
-    out += look.Symbol;
-    out += "</b> ";
+    out += "<span>";
+    AppendStateSymbol(out, look);
+    out += " ";
     out += look.Name;
     out += "</span> ";
   }

@@ -18,6 +18,8 @@ struct TStateLook {
 const TStateLook& LookOf(TFactState state);
 // Every state's look, in the order of TFactState.
 const TStateLook* StateLooks();
+// A state's symbol in its coloured box: <b class="...">✗</b>.
+void AppendStateSymbol(std::string& out, const TStateLook& look);
 
 // "7 × 8 = 56", "56 : 8 = 7".
 std::string FactText(bool division, std::int32_t first, std::int32_t second, std::int32_t expected);

@@ -137,11 +137,9 @@ void AppendDefinitions(std::string& out, std::uint32_t frameTimed) {
   out += "<h3>Cara membaca laporan ini</h3><ul class=\"defs\">";
   for (int i = 0; i < kFactStates; ++i) {
     const TStateLook& look = StateLooks()[i];
-    out += "<li><b class=\"";
-    out += look.Class;
-    out += "\">";
-    out += look.Symbol;
-    out += "</b> <b>";
+    out += "<li>";
+    AppendStateSymbol(out, look);
+    out += " <b>";
     out += look.Name;
     out += "</b>: ";
     out += look.Meaning;

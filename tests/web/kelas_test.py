@@ -46,21 +46,10 @@ class Device:
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def state(self):
-        text = self.browser.execute_script('return window.Module && Module.numbrinaState ? Module.numbrinaState() : null')
-        return json.loads(text) if text else None
+        return websupport.page_state(self.browser)
 
     def wait_for(self, what, condition, timeout=20.0):
-        deadline = time.monotonic() + timeout
-        last = None
-        while time.monotonic() < deadline:
-            try:
-                last = self.state()
-                if last is not None and condition(last):
-                    return last
-            except (KeyError, TypeError, IndexError):
-                pass
-            time.sleep(0.05)
-        self.test.fail('timed out waiting for %s; last state: %s' % (what, json.dumps(last)[:800]))
+        return websupport.wait_for_state(self.browser, what, condition, timeout, 0.05, self.test.fail)
 
     def press(self, *keys):
         from selenium.webdriver.common.action_chains import ActionChains

@@ -75,6 +75,28 @@ def start_browser(profile):
         sys.exit(SKIPPED)
 
 
+def page_state(browser):
+    """The program's state as the driver prints it, or None before it runs."""
+    text = browser.execute_script('return window.Module && Module.numbrinaState ? Module.numbrinaState() : null')
+    return json.loads(text) if text else None
+
+
+def wait_for_state(browser, what, condition, timeout, interval, fail):
+    """Polls the page's state until condition(state) holds and returns that
+    state; calls fail with what was waited for and the last state otherwise."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        try:
+            last = page_state(browser)
+            if last is not None and condition(last):
+                return last
+        except (KeyError, TypeError, IndexError):
+            pass
+        time.sleep(interval)
+    fail('timed out waiting for %s; last state: %s' % (what, json.dumps(last)[:1500]))
+
+
 class PageTest(unittest.TestCase):
     """A browser of its own (a fresh profile) and the site, for one class's tests."""
 
@@ -94,22 +116,11 @@ class PageTest(unittest.TestCase):
     # --- helpers ---------------------------------------------------------------
 
     def state(self):
-        text = self.browser.execute_script('return window.Module && Module.numbrinaState ? Module.numbrinaState() : null')
-        return json.loads(text) if text else None
+        return page_state(self.browser)
 
     def wait_for(self, what, condition, timeout=15.0):
         """Polls the state until condition(state) holds; returns that state."""
-        deadline = time.monotonic() + timeout
-        last = None
-        while time.monotonic() < deadline:
-            try:
-                last = self.state()
-                if last is not None and condition(last):
-                    return last
-            except (KeyError, TypeError, IndexError):
-                pass
-            time.sleep(0.02)
-        self.fail('timed out waiting for %s; last state: %s' % (what, json.dumps(last)[:1500]))
+        return wait_for_state(self.browser, what, condition, timeout, 0.02, self.fail)
 
     def open_page(self, query=''):
         self.browser.get(self.site.url + query)
