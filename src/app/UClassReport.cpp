@@ -18,7 +18,6 @@ std::string WithoutLineBreaks(std::string text) {
 
 void ReadClassFolder(TClassFolder& folder, TRecordSet& into, TClassFolderNotes& notes) {
   std::vector<std::string> paths;
-  std::vector<std::string> texts;
   for (const TFolderFile& file : folder.List()) {
     if (file.Name == kForgetListName) {
       const std::vector<TForgetEntry> entries = ParseForgetList(folder.Get(file.Name));
@@ -34,14 +33,13 @@ void ReadClassFolder(TClassFolder& folder, TRecordSet& into, TClassFolderNotes& 
       notes.LastSent[device] = std::max(notes.LastSent[device], file.Modified);
     const std::string path = folder.LocalPath(file.Name);
     if (!path.empty()) paths.push_back(path);
-    else texts.push_back(folder.Get(file.Name));
+    else ReadRecordText(folder.Get(file.Name), into);  // one file's text at a time
   }
   ReadRecordFilesInto(paths, into);
-  ReadRecordTexts(std::vector<std::string_view>(texts.begin(), texts.end()), into);
 }
 
-std::vector<TAnswerRecord> LinesOfSources(const std::vector<std::string>& sources, const std::string& accountFile,
-                                          TReportOptions& options) {
+TRecordSet LinesOfSources(const std::vector<std::string>& sources, const std::string& accountFile,
+                          TReportOptions& options) {
   if (options.Today.empty()) options.Today = TodayText();
   TRecordSet records;
   TClassFolderNotes notes;
@@ -58,21 +56,20 @@ std::vector<TAnswerRecord> LinesOfSources(const std::vector<std::string>& source
   }
   ReadRecordFilesInto(files, records);
   options.SkippedLines += records.Skipped;
-  std::vector<TAnswerRecord> lines = std::move(records.Lines);
+  records.ReleaseIdIndex();
   if (!notes.Forgotten.empty())
-    std::erase_if(lines, [&notes](const TAnswerRecord& line) { return IsForgotten(line, notes.Forgotten); });
-  if (folders) options.Devices = DeviceRowsOf(lines, notes.DeviceNames, notes.LastSent);
-  return lines;
+    records.RemoveLinesIf(
+        [&](const TRecordLine& line) { return IsForgotten(records.NameOf(line), line.Utc, notes.Forgotten); });
+  if (folders) options.Devices = DeviceRowsOf(records, notes.DeviceNames, notes.LastSent);
+  return records;
 }
 
 std::string ReportOfSources(const std::vector<std::string>& sources, const std::string& accountFile,
                             TReportOptions options) {
-  const std::vector<TAnswerRecord> lines = LinesOfSources(sources, accountFile, options);
-  return MakeReport(lines, options);
+  return MakeReport(LinesOfSources(sources, accountFile, options), options);
 }
 
 std::string SummaryOfSources(const std::vector<std::string>& sources, const std::string& accountFile,
                              TReportOptions options) {
-  const std::vector<TAnswerRecord> lines = LinesOfSources(sources, accountFile, options);
-  return MakeSummary(lines, options);
+  return MakeSummary(LinesOfSources(sources, accountFile, options), options);
 }

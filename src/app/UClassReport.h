@@ -28,8 +28,8 @@ void ReadClassFolder(TClassFolder& folder, TRecordSet& into, TClassFolderNotes& 
 // account in accountFile), merged by id, a folder's forgotten children left
 // out; options' Today, SkippedLines and, when a folder was read, Devices are
 // filled here.
-std::vector<TAnswerRecord> LinesOfSources(const std::vector<std::string>& sources, const std::string& accountFile,
-                                          TReportOptions& options);
+TRecordSet LinesOfSources(const std::vector<std::string>& sources, const std::string& accountFile,
+                          TReportOptions& options);
 // The report's page, or the summary for a spreadsheet, of those lines.
 std::string ReportOfSources(const std::vector<std::string>& sources, const std::string& accountFile,
                             TReportOptions options);

@@ -53,9 +53,8 @@ void AddClassFolderLines(const std::string& place, TRecordSet& record) {
     TRecordSet folderLines;
     TClassFolderNotes notes;
     ReadClassFolder(*OpenClassFolder(place, ""), folderLines, notes);
-    for (TAnswerRecord& line : folderLines.Lines)
-      if (!IsForgotten(line, notes.Forgotten))
-        if (TAnswerRecord* kept = record.AddLine(line.Id)) *kept = std::move(line);
+    for (const TRecordLine& line : folderLines.Lines)
+      if (!IsForgotten(folderLines.NameOf(line), line.Utc, notes.Forgotten)) record.AddFrom(folderLines, line);
   } catch (const Exception& error) {
     std::cerr << "numbrina: " << error.Message() << '\n';
   }
@@ -71,7 +70,7 @@ std::unique_ptr<TPracticeScheduler> TMainF::PracticeFor(std::int32_t range) {
       TRecordSet record = ReadRecordFiles(PracticeRecordFiles());
       AddClassFolderLines(Settings.ClassFolder, record);
       const std::string name = Win1252ToUtf8(Roster->Items(Roster->Current).Name);
-      for (const TPracticeAnswer& answer : PracticeAnswersOf(record.Lines, name)) scheduler->Observe(answer);
+      for (const TPracticeAnswer& answer : PracticeAnswersOf(record, name)) scheduler->Observe(answer);
     });
   } catch (const std::exception& error) {
     ReportOnce(error, PracticeFailureReported);

@@ -28,7 +28,9 @@ namespace {
 TRecordSet ReadRecords(const std::vector<std::string>& recordFiles) {
   std::vector<std::string> files = recordFiles;
   if (files.empty() && FileExists(kRecordFileName)) files.push_back(kRecordFileName);
-  return files.empty() ? TRecordSet{} : ReadRecordFiles(files);
+  TRecordSet set = files.empty() ? TRecordSet{} : ReadRecordFiles(files);
+  set.ReleaseIdIndex();  // a report looks for no id
+  return set;
 }
 
 }  // namespace
@@ -37,11 +39,11 @@ std::string ReportOfRecords(const std::vector<std::string>& recordFiles, TReport
   if (options.Today.empty()) options.Today = TodayText();
   const TRecordSet records = ReadRecords(recordFiles);
   options.SkippedLines = records.Skipped;
-  return MakeReport(records.Lines, options);
+  return MakeReport(records, options);
 }
 
 std::string SummaryOfRecords(const std::vector<std::string>& recordFiles, const TReportOptions& options) {
-  return MakeSummary(ReadRecords(recordFiles).Lines, options);
+  return MakeSummary(ReadRecords(recordFiles), options);
 }
 
 std::string PeriodFromDaysBack(int days) {

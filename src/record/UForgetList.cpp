@@ -19,12 +19,10 @@ std::vector<TForgetEntry> ParseForgetList(std::string_view text) {
   return entries;
 }
 
-bool IsForgotten(const TAnswerRecord& line, const std::vector<TForgetEntry>& list) {
+bool IsForgotten(std::string_view name, std::int64_t utcSeconds, const std::vector<TForgetEntry>& list) {
   if (list.empty()) return false;
-  const std::string name = UpperCase(line.Name);
-  TTimeStamp stamp;
+  const std::string key = UpperCase(name);
   for (const TForgetEntry& entry : list)
-    if (UpperCase(entry.Name) == name && ParseTimeStamp(line.Time, stamp) && stamp.UtcSeconds <= entry.UtcSeconds)
-      return true;
+    if (utcSeconds <= entry.UtcSeconds && UpperCase(entry.Name) == key) return true;
   return false;
 }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "UAnswerRecord.h"
+#include "URecordSet.h"
 
 inline constexpr const char* kForgetListName = "lupakan.txt";
 
@@ -26,7 +26,7 @@ struct TForgetEntry {
 // The entries of a list's text; lines that are no entry are left out.
 std::vector<TForgetEntry> ParseForgetList(std::string_view text);
 
-// Whether the line is of a child of the list (names compared as the game
-// compares them, letters a-z without regard to case) written no later than
-// the entry's time.
-bool IsForgotten(const TAnswerRecord& line, const std::vector<TForgetEntry>& list);
+// Whether a line of this name and time (seconds since 1970, UTC) is of a child
+// of the list (names compared as the game compares them, letters a-z without
+// regard to case) written no later than the entry's time.
+bool IsForgotten(std::string_view name, std::int64_t utcSeconds, const std::vector<TForgetEntry>& list);

@@ -38,44 +38,46 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-bool IsRange(std::int32_t range) { return range == 10 || range == 100 || range == 1000 || range == 10000; }
-
-// Whether the fields of one line make an answer (every field where it belongs);
-// count is kRecordColumns or kRecordColumnsV1.
-bool IsAnswer(const TFields& f, std::size_t count, TAnswerRecord& numbers) {
+// Whether the fields of one line make an answer (every field where it belongs;
+// count is kRecordColumns or kRecordColumnsV1), and its numbers, time and
+// flags in line.
+bool IsAnswer(const TFields& f, std::size_t count, TRecordLine& line) {
   TTimeStamp stamp;
+  std::int32_t range = 0;
   if (f[0].empty() || f[0].size() > 128 || f[1].empty() || f[1].size() > 128 || f[3].empty() || f[3].size() > 256)
     return false;
   if (!ParseTimeStamp(f[2], stamp)) return false;
-  if (!ParseNumber(f[4], numbers.Range) || !IsRange(numbers.Range)) return false;
+  if (!ParseNumber(f[4], range)) return false;
   if (f[5] != "x" && f[5] != ":") return false;
-  if (!ParseNumber(f[6], numbers.First) || !ParseNumber(f[7], numbers.Second) || !ParseNumber(f[8], numbers.Expected))
+  if (!ParseNumber(f[6], line.First) || !ParseNumber(f[7], line.Second) || !ParseNumber(f[8], line.Expected))
     return false;
   if (f[9].size() > 9 || !AllDigits(f[9])) return false;
+  line.Typed = 0;
+  if (!f[9].empty() && !ParseNumber(f[9], line.Typed)) return false;
   if (f[10] != "0" && f[10] != "1") return false;
-  if (!ParseNumber(f[11], numbers.Milliseconds)) return false;
+  if (!ParseNumber(f[11], line.Milliseconds)) return false;
   if (f[12] != "line" && f[12] != "column") return false;
-  if (count == kRecordColumnsV1) return true;
-  return (f[13] == "frame" || f[13] == "ready") && (f[14] == "0" || f[14] == "1");
+  const bool newer = count == kRecordColumns;
+  if (newer && ((f[13] != "frame" && f[13] != "ready") || (f[14] != "0" && f[14] != "1"))) return false;
+  const std::uint16_t flags =
+      (f[5] == ":" ? TRecordLine::kDivision : 0) | (f[10] == "1" ? TRecordLine::kRight : 0) |
+      (f[12] == "column" ? TRecordLine::kColumn : 0) | (newer && f[13] == "ready" ? TRecordLine::kTimedFromReady : 0) |
+      (newer && f[14] == "1" ? TRecordLine::kPractice : 0);
+  line.Bits = 0;
+  if (!PackRecordBits(range, f[9].size(), flags, line.Bits)) return false;
+  line.SetTime(stamp);
+  return true;
 }
 
-// Fills answer (its id set already) from the fields (IsAnswer said they make
-// one) and its numbers.
-void TakeAnswer(const TFields& f, std::size_t count, const TAnswerRecord& numbers, TAnswerRecord& answer) {
-  answer.Device.assign(f[1]);
-  answer.Time.assign(f[2]);
-  answer.Name.assign(NameOfField(f[3]));
-  answer.Range = numbers.Range;
-  answer.IsDivision = f[5] == ":";
-  answer.First = numbers.First;
-  answer.Second = numbers.Second;
-  answer.Expected = numbers.Expected;
-  answer.Typed.assign(f[9]);
-  answer.Right = f[10] == "1";
-  answer.Milliseconds = numbers.Milliseconds;
-  answer.Column = f[12] == "column";
-  answer.TimedFromReady = count == kRecordColumns && f[13] == "ready";
-  answer.Practice = count == kRecordColumns && f[14] == "1";
+// Copies what IsAnswer found into a line the set added (its id and names set
+// already).
+void TakeAnswer(const TRecordLine& numbers, TRecordLine& answer) {
+  const std::uint32_t idAt = answer.IdAt, who = answer.Who;
+  const std::uint16_t idBit = answer.Bits & TRecordLine::kIdAfterDevice;
+  answer = numbers;
+  answer.IdAt = idAt;
+  answer.Who = who;
+  answer.Bits |= idBit;
 }
 
 // The first of ',', CR or LF in text[from, limit), or limit.
@@ -129,7 +131,7 @@ class TRecordParser {
   TFields Fields;
   std::size_t FieldsRead = 0;
   std::array<std::string, kFieldCount> Unquoted;  // quoted fields with doubled quotes
-  TAnswerRecord Numbers;  // the numbers of the line being read
+  TRecordLine Numbers;  // the numbers of the line being read
 };
 
 bool TRecordParser::SkipLine(std::string_view text, std::size_t from, std::size_t& pos) {
@@ -226,7 +228,7 @@ void TRecordParser::TakeLine() {
     ++Into.Skipped;
     return;
   }
-  if (TAnswerRecord* answer = Into.AddLine(Fields[0])) TakeAnswer(Fields, FieldsRead, Numbers, *answer);
+  if (TRecordLine* answer = Into.AddLine(Fields[0], Fields[1], NameOfField(Fields[3]))) TakeAnswer(Numbers, *answer);
 }
 
 std::size_t TRecordParser::Parse(std::string_view text, bool final) {
@@ -261,73 +263,9 @@ void Reserve(TRecordSet& set, std::uint64_t bytes) {
 
 }  // namespace
 
-namespace {
-
-std::uint64_t IdHash(std::string_view id) { return std::hash<std::string_view>()(id); }
-std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ULL; }
-std::size_t LineOf(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFULL); }
-
-}  // namespace
-
-std::size_t TRecordSet::SlotOf(std::string_view id, std::uint64_t hash) const {
-  const std::size_t mask = IdSlots.size() - 1;
-  std::size_t slot = static_cast<std::size_t>(hash) & mask;
-  for (; IdSlots[slot] != 0; slot = (slot + 1) & mask)
-    if (Tag(IdSlots[slot]) == Tag(hash) && Lines[LineOf(IdSlots[slot]) - 1].Id == id) break;
-  return slot;
-}
-
-void TRecordSet::Rehash(std::size_t slots) {
-  std::vector<std::uint64_t> fresh;
-  fresh.reserve(slots);
-  AdviseLargeBlock(fresh.data(), slots * sizeof(std::uint64_t));
-  fresh.assign(slots, 0);
-  IdSlots.swap(fresh);
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
-    const std::uint64_t hash = IdHash(Lines[i].Id);
-    IdSlots[SlotOf(Lines[i].Id, hash)] = Tag(hash) | (i + 1);
-  }
-}
-
-void TRecordSet::Reserve(std::size_t lines) {
-  if (lines > Lines.capacity()) {
-    Lines.reserve(lines);
-    AdviseLargeBlock(Lines.data() + Lines.size(), (Lines.capacity() - Lines.size()) * sizeof(TAnswerRecord));
-  }
-  std::size_t slots = 16;
-  while (slots < 2 * lines) slots *= 2;
-  if (slots > IdSlots.size()) Rehash(slots);
-}
-
-bool TRecordSet::HasId(std::string_view id) const {
-  return !IdSlots.empty() && IdSlots[SlotOf(id, IdHash(id))] != 0;
-}
-
-TAnswerRecord* TRecordSet::AddLine(std::string_view id) {
-  if (2 * (Lines.size() + 1) > IdSlots.size()) Rehash(std::max<std::size_t>(16, 2 * IdSlots.size()));
-  const std::uint64_t hash = IdHash(id);
-  const std::size_t slot = SlotOf(id, hash);
-  if (IdSlots[slot] != 0) {
-    ++Duplicates;
-    return nullptr;
-  }
-  if (Lines.size() >= UINT32_MAX - 1) throw EOutOfMemory();
-  IdSlots[slot] = Tag(hash) | (Lines.size() + 1);
-  TAnswerRecord& line = Lines.emplace_back();
-  line.Id.assign(id);
-  return &line;
-}
-
 void ReadRecordText(std::string_view text, TRecordSet& into) {
   Reserve(into, text.size());
   TRecordParser(into).Parse(text, true);
-}
-
-void ReadRecordTexts(const std::vector<std::string_view>& texts, TRecordSet& into) {
-  std::uint64_t bytes = 0;
-  for (const std::string_view text : texts) bytes += text.size();
-  Reserve(into, bytes);
-  for (const std::string_view text : texts) TRecordParser(into).Parse(text, true);
 }
 
 TRecordSet ReadRecordFiles(const std::vector<std::string>& paths) {

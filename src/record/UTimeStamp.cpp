@@ -88,6 +88,8 @@ bool ParseTimeStamp(std::string_view text, TTimeStamp& stamp) {
   }
   if (!OffsetPart(text.substr(at), offset)) return false;
   stamp.LocalDay = DaysFromCivil(date);
+  stamp.OffsetMinutes = static_cast<std::int16_t>(offset / 60);
+  stamp.LeapSecond = second == 60;
   stamp.UtcSeconds = static_cast<std::int64_t>(stamp.LocalDay) * 86400 + (hour * 60 + minute) * 60 + second - offset;
   return true;
 }

@@ -7,6 +7,8 @@
 struct TTimeStamp {
   std::int64_t UtcSeconds = 0;  // seconds since 1970-01-01T00:00:00Z
   std::int32_t LocalDay = 0;    // the date where it was written, days since 1970-01-01
+  std::int16_t OffsetMinutes = 0;  // its UTC offset, east positive
+  bool LeapSecond = false;         // written as second 60 of its minute
 };
 
 // False when text is not such a time stamp (or names a date that does not exist).

@@ -85,7 +85,7 @@ void AppendIntro(std::string& out, const TSheet& sheet, const TReportOptions& op
 
 }  // namespace
 
-std::string MakeReport(const std::vector<TAnswerRecord>& records, const TReportOptions& options) {
+std::string MakeReport(const TRecordSet& records, const TReportOptions& options) {
   const TPeriod period = PeriodBetween(options.From, options.To);
   const std::vector<TChildReport> children = CollectChildren(records, period);
   TSheet sheet = SheetOf(children, options, period);

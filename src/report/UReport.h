@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "UAnswerRecord.h"
+#include "URecordSet.h"
 #include "UReportDevices.h"
 
 struct TReportOptions {
@@ -43,4 +43,4 @@ struct TReportOptions {
 
 // The whole page, UTF-8. A date of the options that does not read counts as
 // none.
-std::string MakeReport(const std::vector<TAnswerRecord>& records, const TReportOptions& options);
+std::string MakeReport(const TRecordSet& records, const TReportOptions& options);

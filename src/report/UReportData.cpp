@@ -28,18 +28,12 @@ std::uint32_t MedianOf(std::vector<std::uint32_t>& values) {
 
 namespace {
 
-int RangeIndex(std::int32_t range) {
-  for (std::size_t i = 0; i < kRanges.size(); ++i)
-    if (kRanges[i] == range) return static_cast<int>(i);
-  return -1;
-}
-
 bool InGrid(std::int32_t value) { return value >= 1 && value <= kGridSize; }
 
 // The grid cell of an answer's fact, or -1 when it lies outside the grids.
-int GridCell(const TAnswerRecord& answer) {
-  const std::int32_t row = answer.IsDivision ? answer.Second : answer.First;
-  const std::int32_t column = answer.IsDivision ? answer.Expected : answer.Second;
+int GridCell(const TRecordLine& answer) {
+  const std::int32_t row = answer.IsDivision() ? answer.Second : answer.First;
+  const std::int32_t column = answer.IsDivision() ? answer.Expected : answer.Second;
   if (!InGrid(row) || !InGrid(column)) return -1;
   return (row - 1) * kGridSize + (column - 1);
 }
@@ -51,46 +45,45 @@ struct TGathering {
   std::unordered_map<std::uint64_t, TMissedFact> Missed;
   std::map<std::int32_t, TDayTally>::iterator LastDay = Report.Days.end();  // of the last answer
 
-  void Add(const TAnswerRecord& answer, const TTimeStamp& stamp);
+  void Add(const TRecordLine& answer, std::string_view name, std::int32_t localDay);
   TChildReport Finish();
 };
 
-void TGathering::Add(const TAnswerRecord& answer, const TTimeStamp& stamp) {
+void TGathering::Add(const TRecordLine& answer, std::string_view name, std::int32_t localDay) {
   TChildReport& r = Report;
-  if (stamp.UtcSeconds >= LatestUtc) {
-    LatestUtc = stamp.UtcSeconds;
-    r.Name = answer.Name;
+  const bool right = answer.Right();
+  const bool division = answer.IsDivision();
+  if (answer.Utc >= LatestUtc) {
+    LatestUtc = answer.Utc;
+    r.Name = name;
   }
   ++r.Answers;
-  r.Right += answer.Right;
-  r.FrameTimed += !answer.TimedFromReady;
-  r.LastDay = std::max(r.LastDay, stamp.LocalDay);
-  if (LastDay == r.Days.end() || LastDay->first != stamp.LocalDay) LastDay = r.Days.try_emplace(stamp.LocalDay).first;
+  r.Right += right;
+  r.FrameTimed += !answer.TimedFromReady();
+  r.LastDay = std::max(r.LastDay, localDay);
+  if (LastDay == r.Days.end() || LastDay->first != localDay) LastDay = r.Days.try_emplace(localDay).first;
   TDayTally& day = LastDay->second;
   ++day.Answers;
-  day.Right += answer.Right;
-  const int range = RangeIndex(answer.Range);
-  if (range >= 0) {
-    ++r.Ranges[range].Answers;
-    r.Ranges[range].Right += answer.Right;
-  }
+  day.Right += right;
+  const int range = answer.RangeIndex();
+  ++r.Ranges[range].Answers;
+  r.Ranges[range].Right += right;
   const int cell = GridCell(answer);
-  if (cell >= 0) r.Grids[answer.IsDivision][cell].Add({stamp.UtcSeconds, answer.Right, answer.Milliseconds});
-  const std::int64_t utc = std::clamp<std::int64_t>(stamp.UtcSeconds, 0, UINT32_MAX);
-  r.Timeline.push_back({static_cast<std::uint32_t>(utc), stamp.LocalDay, answer.Milliseconds,
-                        static_cast<std::int8_t>(cell), static_cast<std::int8_t>(range), answer.IsDivision,
-                        answer.Right});
-  if (!answer.Right) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(answer.IsDivision) << 63) |
+  if (cell >= 0) r.Grids[division][cell].Add({answer.Utc, right, answer.Milliseconds});
+  const std::int64_t utc = std::clamp<std::int64_t>(answer.Utc, 0, UINT32_MAX);
+  r.Timeline.push_back({static_cast<std::uint32_t>(utc), localDay, answer.Milliseconds, static_cast<std::int8_t>(cell),
+                        static_cast<std::int8_t>(range), division, right});
+  if (!right) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(division) << 63) |
                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(answer.First)) << 31) |
                               static_cast<std::uint32_t>(answer.Second);
     TMissedFact& missed = Missed[key];
-    missed.IsDivision = answer.IsDivision;
+    missed.IsDivision = division;
     missed.First = answer.First;
     missed.Second = answer.Second;
     missed.Expected = answer.Expected;
     ++missed.Wrong;
-    ++missed.Typed[answer.Typed];
+    ++missed.Typed[answer.TypedText()];
   }
 }
 
@@ -164,27 +157,37 @@ TFactState StateOf(const TFactTally& fact) {
   return quick ? TFactState::Fluent : TFactState::Known;
 }
 
-std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& records, const TPeriod& period) {
+std::vector<TChildReport> CollectChildren(const TRecordSet& records, const TPeriod& period) {
+  // Children are told apart by their names' keys; the set keeps each name as
+  // written once, so each written name's key is made once. Each child's
+  // answers are counted first, so that its timeline takes no more room than
+  // it needs (a class's year is a million answers).
+  const std::vector<std::string>& names = records.AllNames();
+  std::vector<std::string> keys;
+  keys.reserve(names.size());
+  for (const std::string& name : names) keys.push_back(UpperCase(name));
+  std::unordered_map<std::string, std::size_t> answers;
+  for (const TRecordLine& answer : records.Lines)
+    if (period.Contains(answer.LocalDay())) ++answers[keys[records.NameIndexOf(answer)]];
   std::unordered_map<std::string, TGathering> children;
-  // A child's answers mostly follow one another: the last child found is
-  // tried first, by the name exactly as written.
-  const std::string* lastName = nullptr;
-  TGathering* last = nullptr;
-  for (const TAnswerRecord& answer : records) {
-    TTimeStamp stamp;
-    if (!ParseTimeStamp(answer.Time, stamp) || !period.Contains(stamp.LocalDay)) continue;
-    if (last == nullptr || *lastName != answer.Name) {
-      std::string key = UpperCase(answer.Name);
+  std::vector<TGathering*> ofName(names.size(), nullptr);
+  for (const TRecordLine& answer : records.Lines) {
+    const std::int32_t localDay = answer.LocalDay();
+    if (!period.Contains(localDay)) continue;
+    const std::uint32_t nameIndex = records.NameIndexOf(answer);
+    TGathering*& gathering = ofName[nameIndex];
+    if (gathering == nullptr) {
+      const std::string& key = keys[nameIndex];
       auto found = children.find(key);
       if (found == children.end()) {
         found = children.try_emplace(key).first;
-        found->second.Report.Key = std::move(key);
-        found->second.Report.LastDay = stamp.LocalDay;
+        found->second.Report.Key = key;
+        found->second.Report.LastDay = localDay;
+        found->second.Report.Timeline.reserve(answers[key]);
       }
-      last = &found->second;
-      lastName = &answer.Name;
+      gathering = &found->second;
     }
-    last->Add(answer, stamp);
+    gathering->Add(answer, names[nameIndex], localDay);
   }
   std::vector<TChildReport> reports;
   reports.reserve(children.size());

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "UAnswerRecord.h"
+#include "URecordSet.h"
 
 inline constexpr std::uint32_t kFluentMilliseconds = 3000;
 inline constexpr int kGridSize = 10;
@@ -115,6 +115,4 @@ struct TChildReport {
 };
 
 // Every child in the records, sorted by name, from the answers of the period.
-// Lines whose time stamp does not read are left out (the reader skips them
-// already).
-std::vector<TChildReport> CollectChildren(const std::vector<TAnswerRecord>& records, const TPeriod& period = {});
+std::vector<TChildReport> CollectChildren(const TRecordSet& records, const TPeriod& period = {});

@@ -25,15 +25,17 @@ std::string AnswerTimeText(const std::string& time) {
 
 }  // namespace
 
-std::vector<TDeviceRow> DeviceRowsOf(std::span<const TAnswerRecord> lines,
-                                     const std::map<std::string, std::string>& names,
+std::vector<TDeviceRow> DeviceRowsOf(const TRecordSet& lines, const std::map<std::string, std::string>& names,
                                      const std::map<std::string, std::int64_t>& lastSent) {
   std::map<std::string, TDeviceRow> rows;
-  for (const TAnswerRecord& line : lines) {
-    TDeviceRow& row = rows[line.Device];
-    ++row.Answers;
-    if (line.Time > row.LastAnswer) row.LastAnswer = line.Time;
+  std::map<std::string, const TRecordLine*> newest;
+  for (const TRecordLine& line : lines.Lines) {
+    const std::string device(lines.DeviceOf(line));
+    ++rows[device].Answers;
+    const TRecordLine*& latest = newest[device];
+    if (latest == nullptr || line.Utc > latest->Utc) latest = &line;
   }
+  for (const auto& [device, line] : newest) rows[device].LastAnswer = line->TimeText();
   for (const auto& [device, name] : names) rows[device].Name = name;
   std::vector<TDeviceRow> ordered;
   for (auto& [device, row] : rows) {

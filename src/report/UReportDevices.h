@@ -6,23 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "UAnswerRecord.h"
+#include "URecordSet.h"
 
 struct TDeviceRow {
   std::string Device;      // the device id of its lines
   std::string Name;        // as the teacher named it (UTF-8); empty: none sent
   std::int64_t LastSent = 0;  // seconds since 1970 (UTC) of its newest file; 0: unknown
-  std::string LastAnswer;  // the time of its newest line, as written
+  std::string LastAnswer;  // the time of its newest line, as the game writes times
   std::size_t Answers = 0;
 };
 
 // One row per device with lines or a name: names by device id, the last
 // time each device's files changed by device id. Ordered by name, then id.
-std::vector<TDeviceRow> DeviceRowsOf(std::span<const TAnswerRecord> lines,
+std::vector<TDeviceRow> DeviceRowsOf(const TRecordSet& lines,
                                      const std::map<std::string, std::string>& names,
                                      const std::map<std::string, std::int64_t>& lastSent);
 

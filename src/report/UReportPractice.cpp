@@ -11,7 +11,7 @@ namespace {
 
 struct TTimedLine {
   std::int64_t Utc = 0;
-  const TAnswerRecord* Line = nullptr;
+  const TRecordLine* Line = nullptr;
 };
 
 std::vector<TPracticeAnswer> InTimeOrder(std::vector<TTimedLine>& lines) {
@@ -19,36 +19,41 @@ std::vector<TPracticeAnswer> InTimeOrder(std::vector<TTimedLine>& lines) {
   std::vector<TPracticeAnswer> answers;
   answers.reserve(lines.size());
   for (const TTimedLine& timed : lines) {
-    const TAnswerRecord& line = *timed.Line;
-    answers.push_back({line.IsDivision, line.First, line.Second, line.Right, line.Milliseconds});
+    const TRecordLine& line = *timed.Line;
+    answers.push_back({line.IsDivision(), line.First, line.Second, line.Right(), line.Milliseconds});
   }
   return answers;
 }
 
+// The key of each name the set holds (a-z upper-cased).
+std::vector<std::string> NameKeys(const TRecordSet& lines) {
+  std::vector<std::string> keys;
+  keys.reserve(lines.AllNames().size());
+  for (const std::string& name : lines.AllNames()) keys.push_back(UpperCase(name));
+  return keys;
+}
+
 }  // namespace
 
-std::vector<TPracticeAnswer> PracticeAnswersOf(const std::vector<TAnswerRecord>& lines, const std::string& name) {
+std::vector<TPracticeAnswer> PracticeAnswersOf(const TRecordSet& lines, const std::string& name) {
   const std::string key = UpperCase(name);
+  const std::vector<std::string> keys = NameKeys(lines);
   std::vector<TTimedLine> timed;
-  for (const TAnswerRecord& line : lines) {
-    TTimeStamp stamp;
-    if (UpperCase(line.Name) != key || !ParseTimeStamp(line.Time, stamp)) continue;
-    timed.push_back({stamp.UtcSeconds, &line});
-  }
+  for (const TRecordLine& line : lines.Lines)
+    if (keys[lines.NameIndexOf(line)] == key) timed.push_back({line.Utc, &line});
   return InTimeOrder(timed);
 }
 
-std::map<std::string, std::vector<TPracticeFact>> PracticeWorkByChild(const std::vector<TAnswerRecord>& lines) {
+std::map<std::string, std::vector<TPracticeFact>> PracticeWorkByChild(const TRecordSet& lines) {
+  const std::vector<std::string> keys = NameKeys(lines);
   std::set<std::string> practising;
-  for (const TAnswerRecord& line : lines)
-    if (line.Practice) practising.insert(UpperCase(line.Name));
+  for (const TRecordLine& line : lines.Lines)
+    if (line.Practice()) practising.insert(keys[lines.NameIndexOf(line)]);
   std::map<std::string, std::vector<TTimedLine>> byChild;
-  for (const TAnswerRecord& line : lines) {
+  for (const TRecordLine& line : lines.Lines) {
     if (practising.empty()) break;
-    std::string key = UpperCase(line.Name);
-    TTimeStamp stamp;
-    if (!practising.contains(key) || !ParseTimeStamp(line.Time, stamp)) continue;
-    byChild[std::move(key)].push_back({stamp.UtcSeconds, &line});
+    const std::string& key = keys[lines.NameIndexOf(line)];
+    if (practising.contains(key)) byChild[key].push_back({line.Utc, &line});
   }
   std::map<std::string, std::vector<TPracticeFact>> work;
   for (auto& [key, timed] : byChild) {

@@ -40,7 +40,7 @@ void AppendRow(std::string& out, const TChildReport& child, bool division, int r
 
 }  // namespace
 
-std::string MakeSummary(const std::vector<TAnswerRecord>& records, const TReportOptions& options) {
+std::string MakeSummary(const TRecordSet& records, const TReportOptions& options) {
   const TPeriod period = PeriodBetween(options.From, options.To);
   std::string out = "\xEF\xBB\xBF";
   out += kSummaryHeader;

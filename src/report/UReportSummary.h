@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "UAnswerRecord.h"
 #include "UReport.h"
 
 inline constexpr const char* kSummaryHeader =
@@ -19,4 +18,4 @@ inline constexpr const char* kSummaryHeader =
 
 // The summary of the answers in the options' period (From, To; the rest is
 // not used).
-std::string MakeSummary(const std::vector<TAnswerRecord>& records, const TReportOptions& options);
+std::string MakeSummary(const TRecordSet& records, const TReportOptions& options);

@@ -112,18 +112,22 @@ TEST(ClassFiles, AFolderOfThirtyFilesIsReadAsOneRecord) {
   TRecordSet fromFolder;
   TClassFolderNotes notes;
   ReadClassFolder(*OpenClassFolder(folder.Path.string(), ""), fromFolder, notes);
-  const std::vector<TDeviceRow> devices = DeviceRowsOf(fromFolder.Lines, notes.DeviceNames, notes.LastSent);
+  const std::vector<TDeviceRow> devices = DeviceRowsOf(fromFolder, notes.DeviceNames, notes.LastSent);
   const TRecordSet fromFile = ReadRecordFiles({one});
   ASSERT_EQ(fromFolder.Lines.size(), 1200u);
   EXPECT_EQ(fromFolder.Duplicates, 1u);
   EXPECT_EQ(fromFolder.Skipped, 0u);
   TReportOptions options;
   options.Today = "2026-12-18";
-  auto byId = [](std::vector<TAnswerRecord> lines) {
+  auto byId = [](const TRecordSet& set) {
+    std::vector<TAnswerRecord> lines;
+    for (const TRecordLine& line : set.Lines) lines.push_back(set.Record(line));
     std::sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.Id < b.Id; });
-    return lines;
+    TRecordSet sorted;
+    for (const TAnswerRecord& line : lines) sorted.Add(line);
+    return sorted;
   };
-  EXPECT_EQ(MakeReport(byId(fromFolder.Lines), options), MakeReport(byId(fromFile.Lines), options));
+  EXPECT_EQ(MakeReport(byId(fromFolder), options), MakeReport(byId(fromFile), options));
 
   ASSERT_EQ(devices.size(), 30u);
   EXPECT_EQ(devices[0].Name, "Komputer 1");
@@ -134,7 +138,7 @@ TEST(ClassFiles, AFolderOfThirtyFilesIsReadAsOneRecord) {
     EXPECT_GT(row.LastSent, 0) << row.Device;
   }
   options.Devices = devices;
-  const std::string page = MakeReport(fromFolder.Lines, options);
+  const std::string page = MakeReport(fromFolder, options);
   EXPECT_NE(page.find("Komputer 2 <small>dev1</small>"), std::string::npos);
 }
 

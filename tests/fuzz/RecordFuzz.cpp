@@ -21,7 +21,8 @@ void Check(bool condition) {
 bool Same(const TAnswerRecord& a, const TAnswerRecord& b) {
   return a.Id == b.Id && a.Device == b.Device && a.Time == b.Time && a.Name == b.Name && a.Range == b.Range &&
          a.IsDivision == b.IsDivision && a.First == b.First && a.Second == b.Second && a.Expected == b.Expected &&
-         a.Typed == b.Typed && a.Right == b.Right && a.Milliseconds == b.Milliseconds && a.Column == b.Column;
+         a.Typed == b.Typed && a.Right == b.Right && a.Milliseconds == b.Milliseconds && a.Column == b.Column &&
+         a.TimedFromReady == b.TimedFromReady && a.Practice == b.Practice;
 }
 
 }  // namespace
@@ -36,20 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(set.Lines.size() == lines);
 
   std::string written = std::string(kRecordHeader) + "\r\n";
-  for (const TAnswerRecord& line : set.Lines) written += RecordLine(line) + "\r\n";
+  for (const TRecordLine& line : set.Lines) written += RecordLine(set.Record(line)) + "\r\n";
   TRecordSet again;
   ReadRecordText(written, again);
   Check(again.Skipped == 0 && again.Lines.size() == lines);
-  for (std::size_t i = 0; i < lines; ++i) Check(Same(set.Lines[i], again.Lines[i]));
+  for (std::size_t i = 0; i < lines; ++i) Check(Same(set.Record(set.Lines[i]), again.Record(again.Lines[i])));
 
   TReportOptions options;
   options.Today = "2026-12-16";
-  if (lines > 0) options.FirstChild = set.Lines.front().Name;
-  Check(!MakeReport(set.Lines, options).empty());
-  Check(!MakeSummary(set.Lines, options).empty());
+  if (lines > 0) options.FirstChild = set.NameOf(set.Lines.front());
+  Check(!MakeReport(set, options).empty());
+  Check(!MakeSummary(set, options).empty());
   options.From = "2026-11-30";
   options.To = "2026-12-06";
-  Check(!MakeReport(set.Lines, options).empty());
-  Check(!MakeSummary(set.Lines, options).empty());
+  Check(!MakeReport(set, options).empty());
+  Check(!MakeSummary(set, options).empty());
   return 0;
 }

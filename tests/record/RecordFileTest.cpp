@@ -65,7 +65,7 @@ TEST_F(RecordFile, NamesASpreadsheetWouldRunAreWrittenAsTextAndReadBackAsTyped) 
     EXPECT_NE(text.find("," + std::string(c.field) + ",10,"), std::string::npos) << text;
     const TRecordSet read = ReadRecordFiles({File});
     ASSERT_EQ(read.Lines.size(), 2u);
-    EXPECT_EQ(read.Lines[0].Name, c.name);
+    EXPECT_EQ(read.NameOf(read.Lines[0]), c.name);
     std::size_t removed = 0;
     WithoutChild(text, c.name, removed);
     EXPECT_EQ(removed, 1u);
@@ -92,7 +92,7 @@ TEST_F(RecordFile, ForgettingWhileTheGameAppendsLosesNoAppendedLine) {
   const TRecordSet left = ReadRecordFiles({File});
   EXPECT_EQ(left.Lines.size(), static_cast<std::size_t>(kAnswers));
   EXPECT_EQ(left.Skipped, 0u);
-  for (const TAnswerRecord& line : left.Lines) EXPECT_EQ(line.Name, "ANI");
+  for (const TRecordLine& line : left.Lines) EXPECT_EQ(left.NameOf(line), "ANI");
   EXPECT_EQ(forgotten, static_cast<std::size_t>(kAnswers));
 }
 

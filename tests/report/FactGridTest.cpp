@@ -34,7 +34,7 @@ std::vector<TChildReport> Collect(const std::vector<TLine>& lines) {
   TRecordSet set;
   ReadRecordText(WithHeader(text), set);
   EXPECT_EQ(set.Skipped, 0u);
-  return CollectChildren(set.Lines);
+  return CollectChildren(set);
 }
 
 TEST(FactGridTest, StateOfEachFactFollowsItsLastTwoAnswersByTime) {

@@ -10,6 +10,7 @@
 #include "RecordLines.h"
 #include "SysUtils.h"
 #include "URecordReader.h"
+#include "UTimeStamp.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(RecordReaderTest, ReadsEveryFieldOfQuotedCrLfLinesAfterAByteOrderMark) {
   const TRecordSet set = Read(text);
   ASSERT_EQ(set.Lines.size(), 1u);
   EXPECT_EQ(set.Skipped, 0u);
-  const TAnswerRecord& a = set.Lines[0];
+  const TAnswerRecord a = set.Record(set.Lines[0]);
   EXPECT_EQ(a.Id, "d1-1");
   EXPECT_EQ(a.Device, "d1");
   EXPECT_EQ(a.Time, "2026-12-16T09:15:02+07:00");
@@ -141,12 +142,12 @@ TEST(RecordReaderTest, ReadsLinesOfOlderRecordsBesideTodaysLines) {
   const TRecordSet set = Read(text);
   ASSERT_EQ(set.Lines.size(), 3u);
   EXPECT_EQ(set.Skipped, 0u);
-  EXPECT_FALSE(set.Lines[0].TimedFromReady);
-  EXPECT_FALSE(set.Lines[0].Practice);
-  EXPECT_TRUE(set.Lines[1].TimedFromReady);
-  EXPECT_TRUE(set.Lines[1].Practice);
-  EXPECT_FALSE(set.Lines[2].TimedFromReady);
-  EXPECT_FALSE(set.Lines[2].Practice);
+  EXPECT_FALSE(set.Lines[0].TimedFromReady());
+  EXPECT_FALSE(set.Lines[0].Practice());
+  EXPECT_TRUE(set.Lines[1].TimedFromReady());
+  EXPECT_TRUE(set.Lines[1].Practice());
+  EXPECT_FALSE(set.Lines[2].TimedFromReady());
+  EXPECT_FALSE(set.Lines[2].Practice());
 }
 
 TEST(RecordReaderTest, MergesFilesByIdCountingALineSeenTwiceOnce) {
@@ -163,9 +164,9 @@ TEST(RecordReaderTest, MergesFilesByIdCountingALineSeenTwiceOnce) {
   ASSERT_EQ(set.Lines.size(), 3u);
   EXPECT_EQ(set.Duplicates, 2u);
   EXPECT_EQ(set.Skipped, 0u);
-  EXPECT_EQ(set.Lines[0].Id, "d1-1");
-  EXPECT_EQ(set.Lines[1].Id, "d1-2");
-  EXPECT_EQ(set.Lines[2].Id, "d2-1");
+  EXPECT_EQ(set.IdOf(set.Lines[0]), "d1-1");
+  EXPECT_EQ(set.IdOf(set.Lines[1]), "d1-2");
+  EXPECT_EQ(set.IdOf(set.Lines[2]), "d2-1");
 
   EXPECT_THROW(ReadRecordFiles({first, first + ".missing"}), EFOpenError);
 }
@@ -187,10 +188,67 @@ TEST(RecordReaderTest, FileReadInChunksGivesWhatItsTextGives) {
   EXPECT_EQ(fromFile.Skipped, fromText.Skipped);
   EXPECT_GT(fromText.Skipped, 100u);
   for (std::size_t i = 0; i < fromText.Lines.size(); ++i) {
-    ASSERT_EQ(fromFile.Lines[i].Id, fromText.Lines[i].Id);
-    ASSERT_EQ(fromFile.Lines[i].Name, fromText.Lines[i].Name);
+    ASSERT_EQ(fromFile.IdOf(fromFile.Lines[i]), fromText.IdOf(fromText.Lines[i]));
+    ASSERT_EQ(fromFile.NameOf(fromFile.Lines[i]), fromText.NameOf(fromText.Lines[i]));
   }
-  EXPECT_EQ(fromText.Lines[2].Name, "Nama \"dua\nbaris\" 3");
+  EXPECT_EQ(fromText.NameOf(fromText.Lines[2]), "Nama \"dua\nbaris\" 3");
+}
+
+// The set keeps each line compact (numbers packed, the device's part of an
+// id and the time's text not kept): what it gives back is the line as the
+// game writes it, and ids are told apart exactly, whatever their form.
+TEST(RecordReaderTest, GivesBackEveryLineAsTheGameWritesItAndTellsIdsApart) {
+  struct TCase {
+    const char* Id;
+    const char* Time;
+    const char* TimeBack;  // the time as the game writes times
+    const char* Day;       // the date where it was written
+    const char* Typed;
+  };
+  const TCase cases[] = {
+      {"d1-1", "2026-12-16T09:15:02+07:00", "2026-12-16T09:15:02+07:00", "2026-12-16", "56"},
+      {"x9", "2026-12-16T23:59:60-03:30", "2026-12-16T23:59:60-03:30", "2026-12-16", "007"},
+      {"d1-", "2026-12-17T00:00:01.250Z", "2026-12-17T00:00:01+00:00", "2026-12-17", ""},
+      {"d1-d1-2", "1969-12-31T23:00:00+05:45", "1969-12-31T23:00:00+05:45", "1969-12-31", "123456789"},
+      {"d10-3", "2026-01-01T00:00:00-12:00", "2026-01-01T00:00:00-12:00", "2026-01-01", "0"},
+  };
+  std::string text;
+  for (const TCase& c : cases) {
+    TLine line;
+    line.Id = c.Id;
+    line.Time = c.Time;
+    line.Typed = c.Typed;
+    text += Csv(line);
+  }
+  TRecordSet set = Read(WithHeader(text));
+  ASSERT_EQ(set.Lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& c = cases[i];
+    const TAnswerRecord back = set.Record(set.Lines[i]);
+    EXPECT_EQ(back.Id, c.Id);
+    EXPECT_EQ(back.Device, "d1");
+    EXPECT_EQ(back.Time, c.TimeBack);
+    EXPECT_EQ(back.Typed, c.Typed) << c.Id;
+    std::int32_t day = 0;
+    ASSERT_TRUE(ParseDay(c.Day, day));
+    EXPECT_EQ(set.Lines[i].LocalDay(), day) << c.Id;
+    EXPECT_TRUE(set.HasId(c.Id));
+  }
+  for (const char* other : {"d1-10", "d1", "d1-1 ", "x", "d10-", "d1-d1-", "d1-3"}) EXPECT_FALSE(set.HasId(other)) << other;
+
+  // Taking lines out, letting the index go, adding another set's lines: the
+  // ids are still told apart.
+  set.RemoveLinesIf([&](const TRecordLine& line) { return set.IdOf(line) == "x9"; });
+  EXPECT_FALSE(set.HasId("x9"));
+  EXPECT_TRUE(set.HasId("d10-3"));
+  set.ReleaseIdIndex();
+  TRecordSet other = Read(WithHeader(Csv(TLine{}) + text));
+  std::size_t added = 0;
+  for (const TRecordLine& line : other.Lines) added += set.AddFrom(other, line);
+  EXPECT_EQ(added, 1u) << "only x9 was not in the set";
+  EXPECT_EQ(set.Lines.size(), std::size(cases));
+  EXPECT_EQ(set.Record(set.Lines.back()).Time, "2026-12-16T23:59:60-03:30");
+  EXPECT_EQ(set.Record(set.Lines.back()).Typed, "007");
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ class TRecordMaker {
     Lines.push_back(l);
     return Lines.back();
   }
-  std::vector<TAnswerRecord> Records() const {
+  TRecordSet Records() const {
     std::string text;
     for (const TLine& l : Lines) text += Csv(l);
     TRecordSet set;
     ReadRecordText(WithHeader(text), set);
     EXPECT_EQ(set.Skipped, 0u);
-    return set.Lines;
+    return set;
   }
   std::vector<TLine> Lines;
 };

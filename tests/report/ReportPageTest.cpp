@@ -79,7 +79,7 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-std::vector<TAnswerRecord> Record(const std::vector<std::string>& names) {
+TRecordSet Record(const std::vector<std::string>& names) {
   std::string text;
   int serial = 0;
   for (const std::string& name : names) {
@@ -97,7 +97,7 @@ std::vector<TAnswerRecord> Record(const std::vector<std::string>& names) {
   }
   TRecordSet set;
   ReadRecordText(WithHeader(text), set);
-  return set.Lines;
+  return set;
 }
 
 const std::vector<std::string> kHostileNames = {"Budi", "<script>alert('x')</script> & \"Co\"", "Aurélia",
@@ -136,7 +136,7 @@ TEST(ReportPageTest, PageIsWellFormedSelfContainedAndEscapesEveryName) {
 }
 
 TEST(ReportPageTest, ChosenChildComesFirstWithTheClassPageOneClickAway) {
-  const std::vector<TAnswerRecord> record = Record({"Ayu", "Budi", "Citra"});
+  const TRecordSet record = Record({"Ayu", "Budi", "Citra"});
   const auto firstSection = [](const std::string& page) {
     const std::size_t at = page.find("<section");
     return page.substr(at, page.find("</section>", at) - at);

@@ -9,12 +9,12 @@
 
 namespace {
 
-std::vector<TAnswerRecord> Record(const std::vector<TLine>& lines) {
+TRecordSet Record(const std::vector<TLine>& lines) {
   std::string text;
   for (const TLine& line : lines) text += Csv(line);
   TRecordSet set;
   ReadRecordText(WithHeader(text), set);
-  return set.Lines;
+  return set;
 }
 
 TLine Answer(std::string id, std::string name, std::string time, int first, int second, bool right, int practice) {
@@ -33,7 +33,7 @@ TLine Answer(std::string id, std::string name, std::string time, int first, int 
 }
 
 TEST(ReportPractice, AChildsAnswersComeByTimeWhicheverFileOrderAndCase) {
-  const std::vector<TAnswerRecord> record = Record({
+  const TRecordSet record = Record({
       Answer("a-3", "SITI", "2026-12-16T09:00:03+07:00", 3, 3, true, 0),
       Answer("a-1", "siti", "2026-12-16T09:00:01+07:00", 1, 1, false, 0),
       Answer("b-1", "Budi", "2026-12-16T09:00:00+07:00", 9, 9, true, 0),
@@ -48,7 +48,7 @@ TEST(ReportPractice, AChildsAnswersComeByTimeWhicheverFileOrderAndCase) {
 }
 
 TEST(ReportPractice, TheChildsPageNamesTheFactsInWorkOnlyForAChildWhoPractised) {
-  const std::vector<TAnswerRecord> record = Record({
+  const TRecordSet record = Record({
       Answer("a-1", "Siti", "2026-12-16T09:00:01+07:00", 7, 8, false, 1),
       Answer("a-2", "Siti", "2026-12-16T09:00:02+07:00", 2, 3, true, 1),
       Answer("a-3", "Siti", "2026-12-16T09:00:03+07:00", 6, 9, false, 1),

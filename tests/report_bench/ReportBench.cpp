@@ -71,7 +71,7 @@ void BM_ReportOfAMillionAnswers(benchmark::State& state) {
   for (auto _ : state) {
     GiveBackFreedMemory(state);
     const TRecordSet set = ReadRecordFiles({file});
-    const std::string page = MakeReport(set.Lines, ReportOptions());
+    const std::string page = MakeReport(set, ReportOptions());
     bytes = page.size();
     benchmark::DoNotOptimize(page.data());
   }
@@ -128,7 +128,7 @@ BENCHMARK(BM_ReadMillionAnswersIn30Files)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_MakeReportOfAMillionAnswers(benchmark::State& state) {
   const TRecordSet set = ReadRecordFiles({SchoolYearFile()});
-  for (auto _ : state) benchmark::DoNotOptimize(MakeReport(set.Lines, ReportOptions()).data());
+  for (auto _ : state) benchmark::DoNotOptimize(MakeReport(set, ReportOptions()).data());
 }
 BENCHMARK(BM_MakeReportOfAMillionAnswers)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       report.RecordPlace = place.empty() ? csv : place;
       report.FirstChild = first;
       report.SkippedLines = set.Skipped;
-      WriteFile(html, MakeReport(set.Lines, report));
+      WriteFile(html, MakeReport(set, report));
       std::cout << set.Lines.size() << " answers, " << set.Skipped << " lines skipped\n";
     }
   } catch (const std::exception& error) {
