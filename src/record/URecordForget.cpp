@@ -36,22 +36,46 @@ std::string WithoutChild(std::string_view text, std::string_view name, std::size
   return kept;
 }
 
+namespace {
+
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+// Sifts the file's whole lines from the start into kept, a chunk at a time,
+// so that a record of millions of lines is never held whole. Returns how far
+// it read: up to the end of the last whole line found.
+std::uint64_t SiftWholeLines(const TSharedFile& file, std::string_view name, TFileReplacement& kept,
+                             std::size_t& removed) {
+  std::uint64_t sifted = 0;
+  std::string pending;  // the start of a line the chunk before ended in
+  for (;;) {
+    const std::string chunk = file.ReadFrom(sifted + pending.size(), kChunkBytes);
+    if (chunk.empty()) return sifted;
+    pending += chunk;
+    const std::size_t end = pending.rfind('\n');
+    if (end == std::string::npos) continue;
+    kept.Write(WithoutChild(std::string_view(pending).substr(0, end + 1), name, removed));
+    sifted += end + 1;
+    pending.erase(0, end + 1);
+  }
+}
+
+}  // namespace
+
 std::size_t ForgetChild(const std::string& fileName, std::string_view name) {
   if (!FileExists(fileName)) return 0;
   for (int attempt = 0; attempt < kMaxRereads; ++attempt) {
     // The record is read and sifted while the game may go on appending to
     // it: only its whole lines, without waiting for anyone.
     TSharedFile file(fileName, TSharedFile::TMode::Read);
-    std::string text = file.ReadFrom(0);
-    text.resize(text.rfind('\n') + 1);
+    TFileReplacement kept(fileName);
     std::size_t removed = 0;
-    std::string kept = WithoutChild(text, name, removed);
+    const std::uint64_t sifted = SiftWholeLines(file, name, kept, removed);
     // Then, under the lock every append takes, what arrived meanwhile is
     // sifted too, and the new record takes the old one's place before any
     // further line can be appended to the old one.
-    if (!file.Lock() || file.Size() < text.size()) continue;
-    kept += WithoutChild(file.ReadFrom(text.size()), name, removed);
-    if (removed > 0) ReplaceFileContent(fileName, std::vector<std::uint8_t>(kept.begin(), kept.end()));
+    if (!file.Lock() || file.Size() < sifted) continue;
+    kept.Write(WithoutChild(file.ReadFrom(sifted), name, removed));
+    if (removed > 0) kept.Commit();
     return removed;
   }
   throw EFOpenError(fileName);

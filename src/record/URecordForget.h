@@ -12,7 +12,9 @@
 std::string WithoutChild(std::string_view text, std::string_view name, std::size_t& removed);
 
 // Removes the child's lines from the record file, replacing it whole
-// (FileSave.h: a temporary file renamed into place, then committed). Lines
+// (FileSave.h: a temporary file renamed into place, then committed); the
+// record is read and the new one written a piece at a time, so that a record
+// of millions of lines is never held in memory whole. Lines
 // the game appends meanwhile are kept: the replacement is made under the
 // record's lock (SharedFile.h). A missing file, or one without the child, is
 // left alone; anything but a regular file is refused without waiting on it.

@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "FileSave.h"
+#include "OrdinaryUser.h"
 #include "RtlSystem.h"
 #include "SaveJournal.h"
 #include "SysUtils.h"
@@ -291,27 +292,6 @@ TEST_F(RosterTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
 }
 
 namespace {
-
-// Runs a block as an ordinary user when the tests run as root, whom no
-// permission bit stops; the folder is handed to that user.
-class TOrdinaryUser {
- public:
-  explicit TOrdinaryUser(const fs::path& folder) : Root(::geteuid() == 0) {
-    if (!Root) return;
-    EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
-    EXPECT_EQ(::setegid(kNobody), 0);
-    EXPECT_EQ(::seteuid(kNobody), 0);
-  }
-  ~TOrdinaryUser() {
-    if (!Root) return;
-    EXPECT_EQ(::seteuid(0), 0);
-    EXPECT_EQ(::setegid(0), 0);
-  }
-
- private:
-  static constexpr uid_t kNobody = 65534;
-  bool Root;
-};
 
 fs::perms Mode(const fs::path& path) { return fs::status(path).permissions(); }
 

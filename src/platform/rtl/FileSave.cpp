@@ -344,3 +344,59 @@ std::string KeepFileAside(const std::string& fileName, bool mayMove) {
   }
   throw EFCreateError(target + ".bak");
 }
+
+TFileReplacement::TFileReplacement(const std::string& fileName) : FileName(fileName), Target(FollowLinks(fileName)) {
+  if (Target.empty()) throw EFCreateError(fileName);
+  struct stat st {};
+  const bool exists = ::stat(Target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) throw EFCreateError(fileName);
+  // An existing file the user may not write stays as it is.
+  if (exists && !TDescriptor(::open(Target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).Valid())
+    throw EFCreateError(fileName);
+  RemoveStaleTemporaries(Target);
+  Fd = MakeTemporary(Target, Temporary);
+  if (Fd < 0) {
+    const bool folderRefused = errno == EACCES || errno == EPERM;
+    Temporary.clear();
+    if (!folderRefused) throw EFCreateError(fileName);
+    return;
+  }
+  // The file's mode, but the owner may always read what the game wrote; a
+  // file system without permission bits refuses to change them.
+  ::fchmod(Fd, exists ? static_cast<mode_t>((st.st_mode & 07777) | S_IRUSR) : ModeForNewFile());
+}
+
+TFileReplacement::~TFileReplacement() {
+  if (Fd >= 0) ::close(Fd);
+  if (!Committed && !Temporary.empty()) ::unlink(Temporary.c_str());
+}
+
+void TFileReplacement::Write(std::string_view bytes) {
+  if (Temporary.empty()) {
+    Gathered.insert(Gathered.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(Fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EFCreateError(FileName);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void TFileReplacement::Commit() {
+  if (Temporary.empty()) {
+    ReplaceFileContent(FileName, Gathered);
+    Committed = true;
+    return;
+  }
+  const int fd = Fd;
+  Fd = -1;
+  const bool written = ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written || ::rename(Temporary.c_str(), Target.c_str()) != 0) throw EFCreateError(FileName);
+  Committed = true;
+  if (!SyncFolder(FolderOf(Target))) throw EFCreateError(FileName);
+  // Whatever an interrupted save had kept is older than this content.
+  RemoveSaveJournal(Target);
+  CommitFile(FileName);
+}

@@ -4,6 +4,7 @@
 // over can first be kept under a new name.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Replaces the content of the file by bytes, keeping what was set up around it:
@@ -29,6 +30,33 @@
 // fileName, and leaves the old content as it was. The saved file is then
 // committed (FileCommit.h).
 void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
+
+// A file's new content written piece by piece, so that a file of hundreds of
+// megabytes need not be held whole: the pieces go to a temporary file beside
+// the file, which Commit renames over it, as ReplaceFileContent does (links,
+// permission bits, flushing, stale temporaries and refusals alike). Where the
+// folder takes no new file, the pieces are gathered and Commit hands them to
+// ReplaceFileContent, which writes into the file itself. Until Commit the file
+// stays as it was; a replacement not committed removes its temporary file.
+// Failures raise EFCreateError naming the file.
+class TFileReplacement {
+ public:
+  explicit TFileReplacement(const std::string& fileName);
+  ~TFileReplacement();
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  std::string FileName;
+  std::string Target;     // the file the name leads to
+  std::string Temporary;  // empty where the pieces are gathered instead
+  int Fd = -1;
+  std::vector<std::uint8_t> Gathered;
+  bool Committed = false;
+};
 
 // Completes a save into the file itself that was interrupted (a kill, a
 // power cut): the content its journal kept is written into the file (the one

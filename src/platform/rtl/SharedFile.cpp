@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -37,10 +38,15 @@ std::uint64_t TSharedFile::Size() const {
 }
 
 std::string TSharedFile::ReadFrom(std::uint64_t offset) const {
+  const std::uint64_t size = Size();
+  return offset >= size ? std::string() : ReadFrom(offset, static_cast<std::size_t>(size - offset));
+}
+
+std::string TSharedFile::ReadFrom(std::uint64_t offset, std::size_t most) const {
   std::string text;
   const std::uint64_t size = Size();
   if (offset >= size) return text;
-  text.resize(static_cast<std::size_t>(size - offset));
+  text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, most)));
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::pread(Fd, text.data() + done, text.size() - done, static_cast<off_t>(offset + done));

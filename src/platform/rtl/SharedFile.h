@@ -29,6 +29,8 @@ class TSharedFile {
   std::uint64_t Size() const;
   // The bytes from offset to the end. Raises EReadError.
   std::string ReadFrom(std::uint64_t offset) const;
+  // At most most bytes from offset (fewer at the end). Raises EReadError.
+  std::string ReadFrom(std::uint64_t offset, std::size_t most) const;
   // The last byte, or -1 when the file is empty.
   int LastByte() const;
   // Writes text at the end, whole. Raises Exception "Cannot write file NAME. "
