@@ -31,6 +31,38 @@ done
 # Recording an answer into the record (budget < 1 ms, printed beside the time).
 run record_bench build/tests/record_bench/record_bench
 
+# The record commands as the program runs them, on a class's school year (one
+# million answers) and on ten: time and peak memory of --report, --summary and
+# --forget (budget: under 2 s and 120 MB at a million, memory growing no
+# faster than the answers).
+record_commands() {
+  local dir="$out/record-commands" answers command file seconds_kb
+  mkdir -p "$dir/play"
+  : >"$out/record_commands.txt"
+  for answers in 1000000 10000000; do
+    file="$dir/record-$answers.csv"
+    build/numbrina-recordgen --csv "$file" --answers "$answers" --children 30 --days 280 \
+      --last-day 2026-12-16 >/dev/null
+    for command in report summary forget; do
+      case $command in
+        report) set -- build/numbrina --report "$dir/out.html" "$file" ;;
+        summary) set -- build/numbrina --summary "$dir/out.csv" "$file" ;;
+        forget) cp "$file" "$dir/play/RIWAYAT.CSV"
+                set -- env -C "$dir/play" "$PWD/build/numbrina" --forget Budi ;;
+      esac
+      # Seconds and the peak resident memory (KB) of the command alone.
+      seconds_kb=$(python3 -c 'import resource, subprocess, sys, time
+start = time.monotonic()
+subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL)
+print(f"{time.monotonic() - start:.2f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")' "$@")
+      echo "$command $answers $seconds_kb" >>"$out/record_commands.txt"
+    done
+    rm -f "$file" "$dir/play/RIWAYAT.CSV" "$dir/out.html" "$dir/out.csv"
+  done
+}
+echo "== record commands (--report, --summary, --forget of 1 M and 10 M answers)"
+record_commands
+
 # Practice mode against the original draw on a learner model (figures, not times).
 run practice_bench build/tests/practice_bench/practice_bench
 
@@ -80,6 +112,12 @@ else
     "the table has no reference and no ratios to it" >&2
 fi
 
+echo
+echo "| record command | answers | time | peak memory | per answer | goal |"
+echo "|---|---|---|---|---|---|"
+awk '{ printf "| --%s | %d M | %.2f s | %.0f MB | %.0f B | %s |\n", $1, $2 / 1e6, $3, $4 / 1024, $4 * 1024 / $2,
+       $2 == 1000000 ? ($3 <= 2 && $4 <= 120 * 1024 ? "≤ 2 s, ≤ 120 MB: met" : "≤ 2 s, ≤ 120 MB: MISSED") : "grows with the answers" }' \
+  "$out/record_commands.txt"
 echo
 awk -f scripts/bench-table.awk "$out"/video_bench.csv "$out"/frame_bench.csv "$out"/report_bench.csv \
   "$out"/record_bench.csv "$out"/practice_bench.csv \
