@@ -361,16 +361,7 @@ class Saving(SiteTest):
 
     def answer_right(self):
         """From the name entry's main screen: into the game, to a door, a right answer."""
-        self.press(self.keys().ENTER)
-        self.wait_for('the game window', lambda s: s['game'] is not None and s['active'] == 'GameF')
-        right = self.keys().ARROW_RIGHT
-        self.walk_to_a_door(lambda: self.press(right))
-        self.press(self.keys().ENTER)
-        self.wait_for('the layout menu', lambda s: s['game']['Mode'] == 1 and s['game']['Quiz']['State'] == 1)
-        self.press('2')
-        state = self.wait_for('a question', lambda s: s['game']['Quiz']['State'] == 3)
-        self.press(str(state['game']['Quiz']['Expected']), self.keys().ENTER)
-        return self.wait_for('BENAR', lambda s: s['game']['Quiz']['State'] == 4, timeout=5)
+        return self.answer(self.to_a_question())
 
     def stored_times(self):
         """Each stored file's time in the site's IndexedDB."""
