@@ -69,17 +69,6 @@ bool IsAnswer(const TFields& f, std::size_t count, TRecordLine& line) {
   return true;
 }
 
-// Copies what IsAnswer found into a line the set added (its id and names set
-// already).
-void TakeAnswer(const TRecordLine& numbers, TRecordLine& answer) {
-  const std::uint32_t idAt = answer.IdAt, who = answer.Who;
-  const std::uint16_t idBit = answer.Bits & TRecordLine::kIdAfterDevice;
-  answer = numbers;
-  answer.IdAt = idAt;
-  answer.Who = who;
-  answer.Bits |= idBit;
-}
-
 // The first of ',', CR or LF in text[from, limit), or limit.
 std::size_t FieldEnd(std::string_view text, std::size_t from, std::size_t limit) {
   const char* data = text.data();
@@ -228,7 +217,7 @@ void TRecordParser::TakeLine() {
     ++Into.Skipped;
     return;
   }
-  if (TRecordLine* answer = Into.AddLine(Fields[0], Fields[1], NameOfField(Fields[3]))) TakeAnswer(Numbers, *answer);
+  Into.AddLine(Fields[0], Fields[1], NameOfField(Fields[3]), Numbers);
 }
 
 std::size_t TRecordParser::Parse(std::string_view text, bool final) {

@@ -120,31 +120,34 @@ bool TRecordSet::HasId(std::string_view id) const {
   return IdSlots[SlotOf(id, HashOn(kFnvBasis, id))] != 0;
 }
 
-TRecordLine* TRecordSet::AddLine(std::string_view id, std::string_view device, std::string_view name) {
+bool TRecordSet::AddLine(std::string_view id, std::string_view device, std::string_view name,
+                         const TRecordLine& numbers) {
   // The ids are kept after a byte of their length: a longer one is no id.
   if (id.empty() || id.size() > 255) {
     ++Skipped;
-    return nullptr;
+    return false;
   }
   EnsureIndex();
   const std::uint64_t hash = HashOn(kFnvBasis, id);
   const std::size_t slot = SlotOf(id, hash);
   if (IdSlots[slot] != 0) {
     ++Duplicates;
-    return nullptr;
+    return false;
   }
   if (Lines.size() >= UINT32_MAX - 1 || Ids.size() > std::numeric_limits<std::uint32_t>::max() - 256)
     throw EOutOfMemory();
-  TRecordLine line;
+  TRecordLine line = numbers;
   line.Who = WhoOf(device, name);
   std::string_view stored = AfterDevice(id, device);
+  line.Bits &= static_cast<std::uint16_t>(~TRecordLine::kIdAfterDevice);
   if (stored.empty()) stored = id;
-  else line.Bits = TRecordLine::kIdAfterDevice;
+  else line.Bits |= TRecordLine::kIdAfterDevice;
   line.IdAt = static_cast<std::uint32_t>(Ids.size());
   Ids.push_back(static_cast<char>(stored.size()));
   Ids.insert(Ids.end(), stored.begin(), stored.end());
   IdSlots[slot] = Tag(hash) | (Lines.size() + 1);
-  return &Lines.emplace_back(line);
+  Lines.push_back(line);
+  return true;
 }
 
 namespace {
@@ -174,29 +177,19 @@ bool TRecordSet::Add(const TAnswerRecord& record) {
     ++Skipped;
     return false;
   }
-  TRecordLine* line = AddLine(record.Id, record.Device, record.Name);
-  if (line == nullptr) return false;
-  line->Bits |= bits;
-  line->SetTime(stamp);
-  line->First = record.First;
-  line->Second = record.Second;
-  line->Expected = record.Expected;
-  line->Typed = typed;
-  line->Milliseconds = record.Milliseconds;
-  return true;
+  TRecordLine line;
+  line.Bits = bits;
+  line.SetTime(stamp);
+  line.First = record.First;
+  line.Second = record.Second;
+  line.Expected = record.Expected;
+  line.Typed = typed;
+  line.Milliseconds = record.Milliseconds;
+  return AddLine(record.Id, record.Device, record.Name, line);
 }
 
 bool TRecordSet::AddFrom(const TRecordSet& other, const TRecordLine& line) {
-  const std::string id = other.IdOf(line);
-  TRecordLine* added = AddLine(id, other.DeviceOf(line), other.NameOf(line));
-  if (added == nullptr) return false;
-  const std::uint32_t idAt = added->IdAt, who = added->Who;
-  const std::uint16_t idBit = added->Bits & TRecordLine::kIdAfterDevice;
-  *added = line;
-  added->IdAt = idAt;
-  added->Who = who;
-  added->Bits = static_cast<std::uint16_t>((line.Bits & ~TRecordLine::kIdAfterDevice) | idBit);
-  return true;
+  return AddLine(other.IdOf(line), other.DeviceOf(line), other.NameOf(line), line);
 }
 
 TAnswerRecord TRecordSet::Record(const TRecordLine& line) const {

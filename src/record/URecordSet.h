@@ -24,10 +24,10 @@ class TRecordSet {
 
   // Whether a line with this id is in Lines.
   bool HasId(std::string_view id) const;
-  // Appends a line with this id, device and name (the caller fills in the
-  // numbers), or returns nullptr (and counts a duplicate) when the set holds
-  // the id already.
-  TRecordLine* AddLine(std::string_view id, std::string_view device, std::string_view name);
+  // Appends a line of this id, device and name, its numbers, time and flags
+  // those of numbers; false (a duplicate counted) when the set holds the id
+  // already.
+  bool AddLine(std::string_view id, std::string_view device, std::string_view name, const TRecordLine& numbers);
   // Adds a line of the written form; false for a duplicate id (counted) or a
   // time or range that does not read (counted as skipped).
   bool Add(const TAnswerRecord& record);
