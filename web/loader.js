@@ -242,6 +242,18 @@
 
   // --- The stored scores --------------------------------------------------
 
+  // The site's database is opened while the files come (and made, on a first
+  // visit, which takes the browser a while): the game's storage opens it again
+  // at its start, then at once. This connection gives way to the storage's
+  // own, which may bring the database to its version. A refusal is said by
+  // the storage at the start.
+  try {
+    const opening = indexedDB.open(store);
+    opening.onsuccess = () => opening.result.close();
+  } catch (error) {
+    console.warn('numbrina: storage not opened early:', error);
+  }
+
   Module.preRun = (Module.preRun || []).concat([() => {
     // The scores live in the browser's IndexedDB, mounted at the site's folder.
     // They are read when this tab may play, not before: a tab that played
@@ -277,6 +289,14 @@
       navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
         .catch((error) => console.warn('numbrina: storage not kept:', error));
     for (const call of whenRunning.splice(0)) call();
+    // The site is kept for playing offline (its files fetched and stored by
+    // the service worker) once the name entry is on the screen, so that this
+    // work does not hold up the game's start.
+    if (!('serviceWorker' in navigator)) return;
+    const keepOffline = () => navigator.serviceWorker.register('sw.js')
+      .catch((error) => console.warn('numbrina: no offline copy:', error));
+    if (document.hidden) keepOffline();
+    else requestAnimationFrame(() => setTimeout(keepOffline));
   }]);
 
   // --- Loading -------------------------------------------------------------
@@ -285,14 +305,23 @@
   const progress = document.getElementById('progress');
   const total = FILES['numbrina.wasm'] + FILES['numbrina.data'];
   let loaded = 0;
-  const megabytes = (bytes) => (bytes / 1e6).toLocaleString('id-ID', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  const decimal = new Intl.NumberFormat('id-ID', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  const megabytes = (bytes) => decimal.format(bytes / 1e6);
+  let progressFrame = 0;
 
-  function showProgress(bytes) {
-    loaded += bytes;
+  function drawProgress() {
+    progressFrame = 0;
     progress.max = total;
     progress.value = Math.min(loaded, total);
     statusText.textContent = 'Memuat permainan\u2026 ' + megabytes(Math.min(loaded, total)) +
                              ' dari ' + megabytes(total) + ' MB';
+  }
+
+  // The bytes come in many small parts: the bar is drawn once a frame, so
+  // that the page's thread stays free for the files and the program's start.
+  function showProgress(bytes) {
+    loaded += bytes;
+    if (!progressFrame) progressFrame = requestAnimationFrame(drawProgress);
   }
 
   // A file of the site, its bytes counted as they come (into one buffer of
@@ -346,12 +375,14 @@
     return compiled;
   }
 
-  showProgress(0);
+  drawProgress();
   // The program is compiled while it and its data still come.
   const program = compileProgram('numbrina.wasm');
   Promise.all([program, download('numbrina.data')]).then(([compiled, data]) => {
     if (stopped) return;
     performance.mark('numbrina-files-loaded');
+    cancelAnimationFrame(progressFrame);
+    drawProgress();
     statusText.textContent = 'Menyiapkan permainan\u2026';
     Module.instantiateWasm = (imports, receive) => {
       WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
@@ -363,8 +394,5 @@
     script.src = 'numbrina.js';
     script.onerror = () => cannotRun(MESSAGES.network, 'numbrina.js did not load');
     body.appendChild(script);
-    // The site is kept for playing offline once the game's files are here.
-    if ('serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('numbrina: no offline copy:', error));
   }, (error) => cannotRun(error instanceof WebAssembly.CompileError ? MESSAGES.wasm : MESSAGES.network, error));
 })();
