@@ -324,14 +324,32 @@
     if (!progressFrame) progressFrame = requestAnimationFrame(drawProgress);
   }
 
-  // A file of the site, its bytes counted as they come (into one buffer of
-  // the size the build gave, grown if the file is larger).
-  async function download(name) {
-    const response = await fetch(name);
-    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-    return countedBytes(name, response);
+  // A file of the site, its bytes counted as they come. The browser puts the
+  // file together itself and tells how much has come a few times a second
+  // (the bytes after decompressing), which leaves the page's thread free.
+  function download(name) {
+    return new Promise((resolve, reject) => {
+      const request = new XMLHttpRequest();
+      let counted = 0;
+      const count = (bytes) => {
+        showProgress(bytes - counted);
+        counted = bytes;
+      };
+      request.open('GET', name);
+      request.responseType = 'arraybuffer';
+      request.onprogress = (event) => count(event.loaded);
+      request.onload = () => {
+        if (request.status !== 200) return reject(new Error(name + ': HTTP ' + request.status));
+        count(request.response.byteLength);
+        return resolve(request.response);
+      };
+      request.onerror = () => reject(new Error(name + ': no answer from the server'));
+      request.send();
+    });
   }
 
+  // A response's bytes counted as they come (into one buffer of the size the
+  // build gave, grown if the file is larger).
   async function countedBytes(name, response) {
     if (!response.body) {
       const whole = await response.arrayBuffer();
