@@ -11,12 +11,8 @@
   const body = document.body;
   const Module = window.Module;
 
-  // The site's folder names everything kept for it, so that two copies on one
-  // host (/kelas5/ and /kelas6/) keep their own scores: the IndexedDB database
-  // (named after the folder it is mounted at), the tabs' lock and channel. The
-  // site at the host's root keeps the name it always had.
-  const sitePath = location.pathname.replace(/[^/]*$/, '');
-  const store = sitePath === '/' ? '/persist' : '/persist' + sitePath.replace(/\/$/, '');
+  // The names of what is kept for the site's folder (index.html).
+  const { folder: sitePath, store } = window.NumbrinaSite;
   const siteKey = 'numbrina:' + sitePath;
   Module.numbrinaStore = store;
   Module.numbrinaBuild = BUILD;
@@ -241,18 +237,6 @@
   document.addEventListener('freeze', saveNow);
 
   // --- The stored scores --------------------------------------------------
-
-  // The site's database is opened while the files come (and made, on a first
-  // visit, which takes the browser a while): the game's storage opens it again
-  // at its start, then at once. This connection gives way to the storage's
-  // own, which may bring the database to its version. A refusal is said by
-  // the storage at the start.
-  try {
-    const opening = indexedDB.open(store);
-    opening.onsuccess = () => opening.result.close();
-  } catch (error) {
-    console.warn('numbrina: storage not opened early:', error);
-  }
 
   Module.preRun = (Module.preRun || []).concat([() => {
     // The scores live in the browser's IndexedDB, mounted at the site's folder.
