@@ -11,12 +11,8 @@
   const body = document.body;
   const Module = window.Module;
 
-  // The site's folder names everything kept for it, so that two copies on one
-  // host (/kelas5/ and /kelas6/) keep their own scores: the IndexedDB database
-  // (named after the folder it is mounted at), the tabs' lock and channel. The
-  // site at the host's root keeps the name it always had.
-  const sitePath = location.pathname.replace(/[^/]*$/, '');
-  const store = sitePath === '/' ? '/persist' : '/persist' + sitePath.replace(/\/$/, '');
+  // The names of what is kept for the site's folder (index.html).
+  const { folder: sitePath, store } = window.NumbrinaSite;
   const siteKey = 'numbrina:' + sitePath;
   Module.numbrinaStore = store;
   Module.numbrinaBuild = BUILD;
@@ -277,6 +273,14 @@
       navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
         .catch((error) => console.warn('numbrina: storage not kept:', error));
     for (const call of whenRunning.splice(0)) call();
+    // The site is kept for playing offline (its files fetched and stored by
+    // the service worker) once the name entry is on the screen, so that this
+    // work does not hold up the game's start.
+    if (!('serviceWorker' in navigator)) return;
+    const keepOffline = () => navigator.serviceWorker.register('sw.js')
+      .catch((error) => console.warn('numbrina: no offline copy:', error));
+    if (document.hidden) keepOffline();
+    else requestAnimationFrame(() => setTimeout(keepOffline));
   }]);
 
   // --- Loading -------------------------------------------------------------
@@ -285,24 +289,54 @@
   const progress = document.getElementById('progress');
   const total = FILES['numbrina.wasm'] + FILES['numbrina.data'];
   let loaded = 0;
-  const megabytes = (bytes) => (bytes / 1e6).toLocaleString('id-ID', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  // Megabytes with one decimal, as Indonesian writes them ("2,5"); written
+  // by hand: the browser's number formats load their locale data first,
+  // which held up the page's start by 40-70 ms on a busy machine. The files
+  // are far below a thousand megabytes (no grouping of thousands).
+  const megabytes = (bytes) => (bytes / 1e6).toFixed(1).replace('.', ',');
+  let progressFrame = 0;
 
-  function showProgress(bytes) {
-    loaded += bytes;
+  function drawProgress() {
+    progressFrame = 0;
     progress.max = total;
     progress.value = Math.min(loaded, total);
     statusText.textContent = 'Memuat permainan\u2026 ' + megabytes(Math.min(loaded, total)) +
                              ' dari ' + megabytes(total) + ' MB';
   }
 
-  // A file of the site, its bytes counted as they come (into one buffer of
-  // the size the build gave, grown if the file is larger).
-  async function download(name) {
-    const response = await fetch(name);
-    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-    return countedBytes(name, response);
+  // The bytes come in many small parts: the bar is drawn once a frame, so
+  // that the page's thread stays free for the files and the program's start.
+  function showProgress(bytes) {
+    loaded += bytes;
+    if (!progressFrame) progressFrame = requestAnimationFrame(drawProgress);
   }
 
+  // A file of the site, its bytes counted as they come. The browser puts the
+  // file together itself and tells how much has come a few times a second
+  // (the bytes after decompressing), which leaves the page's thread free.
+  function download(name) {
+    return new Promise((resolve, reject) => {
+      const request = new XMLHttpRequest();
+      let counted = 0;
+      const count = (bytes) => {
+        showProgress(bytes - counted);
+        counted = bytes;
+      };
+      request.open('GET', name);
+      request.responseType = 'arraybuffer';
+      request.onprogress = (event) => count(event.loaded);
+      request.onload = () => {
+        if (request.status !== 200) return reject(new Error(name + ': HTTP ' + request.status));
+        count(request.response.byteLength);
+        return resolve(request.response);
+      };
+      request.onerror = () => reject(new Error(name + ': no answer from the server'));
+      request.send();
+    });
+  }
+
+  // A response's bytes counted as they come (into one buffer of the size the
+  // build gave, grown if the file is larger).
   async function countedBytes(name, response) {
     if (!response.body) {
       const whole = await response.arrayBuffer();
@@ -346,12 +380,14 @@
     return compiled;
   }
 
-  showProgress(0);
+  drawProgress();
   // The program is compiled while it and its data still come.
   const program = compileProgram('numbrina.wasm');
   Promise.all([program, download('numbrina.data')]).then(([compiled, data]) => {
     if (stopped) return;
     performance.mark('numbrina-files-loaded');
+    cancelAnimationFrame(progressFrame);
+    drawProgress();
     statusText.textContent = 'Menyiapkan permainan\u2026';
     Module.instantiateWasm = (imports, receive) => {
       WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
@@ -363,8 +399,5 @@
     script.src = 'numbrina.js';
     script.onerror = () => cannotRun(MESSAGES.network, 'numbrina.js did not load');
     body.appendChild(script);
-    // The site is kept for playing offline once the game's files are here.
-    if ('serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('numbrina: no offline copy:', error));
   }, (error) => cannotRun(error instanceof WebAssembly.CompileError ? MESSAGES.wasm : MESSAGES.network, error));
 })();

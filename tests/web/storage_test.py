@@ -245,7 +245,7 @@ class Loading(SiteTest):
         self.assertTrue(self.service_worker_ready(), 'this build is kept for the next visits')
         sent = self.site.server.sent
         print('budget: first visit transfer %.2f MB with the compressed files (budget <= 4 MB)' % (sent / 1e6))
-        print('budget: page load to the name entry %.0f ms (budget < 1000)' % loaded, flush=True)
+        self.print_load('page load to the name entry', loaded, 1000)
         self.assertTrue({'numbrina.wasm', 'numbrina.data', 'numbrina.js'} <= self.site.server.compressed,
                         self.site.server.compressed)
 
@@ -256,8 +256,7 @@ class Loading(SiteTest):
                 make()
                 self.open_page()
                 loaded = self.ms_to_name_entry('the name entry (%s)' % network, timeout=10)
-                print('budget: repeat visit to the name entry, %s: %.0f ms (budget < 500)' % (network, loaded),
-                      flush=True)
+                self.print_load('repeat visit to the name entry, %s:' % network, loaded, 500)
 
     @classmethod
     def tearDownClass(cls):

@@ -25,7 +25,7 @@ class WebEdition(PageTest):
         self.open_page()
         state = self.wait_for('the name entry', lambda s: s['active'] == 'LoginF')
         loaded = self.browser.execute_script('return performance.now()')
-        print('budget: page load to the name entry %.0f ms (budget < 2000)' % loaded, flush=True)
+        self.print_load('page load to the name entry', loaded, 2000)
         self.assertTrue(state['windows']['LoginF']['visible'])
         self.assertGreater(self.canvas_colours(), 10, 'the canvas shows the name entry')
         self.save_canvas('name-entry.png')

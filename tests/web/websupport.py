@@ -122,6 +122,19 @@ class PageTest(unittest.TestCase):
         """Polls the state until condition(state) holds; returns that state."""
         return wait_for_state(self.browser, what, condition, timeout, 0.02, self.fail)
 
+    def first_frame_ms(self):
+        """When the program drew its first frame on this page, in ms from the page's start."""
+        return self.browser.execute_script(
+            "const marks = performance.getEntriesByName('numbrina-first-frame'); return marks.length ? marks[0].startTime : null")
+
+    def print_load(self, what, seen, budget):
+        """Prints the time to the name entry as the test saw it (seen, ms) and
+        when its first frame was drawn, which the test sees a poll later."""
+        frame = self.first_frame_ms()
+        self.assertIsNotNone(frame, 'the page marks its first frame')
+        self.assertLessEqual(frame, seen)
+        print('budget: %s %.0f ms, its first frame drawn at %.0f ms (budget < %d)' % (what, seen, frame, budget), flush=True)
+
     def open_page(self, query=''):
         self.browser.get(self.site.url + query)
 

@@ -44,9 +44,12 @@ EM_JS(void, numbrina_put_pixels, (const unsigned char* rgba, int width, int heig
     view.height = height;
     if (Module.numbrinaFit) Module.numbrinaFit();
   }
+  const first = !Module.numbrinaContext;
   const context = Module.numbrinaContext || (Module.numbrinaContext = canvas.getContext('2d'));
   const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
   context.putImageData(image, 0, 0);
+  // The load's figures count to the program's first frame on the page.
+  if (first) performance.mark('numbrina-first-frame');
 });
 
 EM_JS(void, numbrina_set_cursor, (const char* shape), {
