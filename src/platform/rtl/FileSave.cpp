@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "Classes.h"
 #include "FileCommit.h"
@@ -174,33 +175,14 @@ bool WriteInPlace(int fd, const std::vector<std::uint8_t>& bytes) {
 // new content kept first in the file's journal so that a kill half-way is
 // mended at the next start (FinishInterruptedSave). Refused without a
 // journal, and for a file of several names (a kept copy would change too).
-bool SaveInPlace(const std::string& target, int fd, const struct stat& st, mode_t mode,
+bool SaveInPlace(const std::string& target, int fd, std::uint64_t links, mode_t oldMode, mode_t mode,
                  const std::vector<std::uint8_t>& bytes) {
-  if (st.st_nlink > 1) return false;
+  if (links > 1) return false;
   const TDescriptor reader(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   const auto oldBytes = ReadAll(reader.Get());
   if (!oldBytes || !WriteSaveJournal(target, *oldBytes, bytes)) return false;
-  if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
+  if (oldMode != mode) ::fchmod(fd, mode);
   return WriteInPlace(fd, bytes);
-}
-
-// Writes the bytes to a new temporary file beside target and renames it over
-// target. Sets folderRefused when the folder does not take the new file.
-bool WriteThroughTemporary(const std::string& target, mode_t mode, const std::vector<std::uint8_t>& bytes,
-                           bool& folderRefused) {
-  std::string temporary;
-  TDescriptor fd(MakeTemporary(target, temporary));
-  if (!fd.Valid()) {
-    folderRefused = errno == EACCES || errno == EPERM;
-    return false;
-  }
-  // A file system without permission bits refuses to change them; the content
-  // is what must be saved.
-  ::fchmod(fd.Get(), mode);
-  const bool written = WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0;
-  if (written && fd.Close() && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
-  ::unlink(temporary.c_str());
-  return false;
 }
 
 bool CopyFile(int from, int to) {
@@ -277,25 +259,9 @@ bool HoldsSameContent(int source, const struct stat& st, const std::string& copy
 }  // namespace
 
 void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
-  const std::string target = FollowLinks(fileName);
-  if (target.empty()) throw EFCreateError(fileName);
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) throw EFCreateError(fileName);
-  // An existing file the user may not write stays as it is.
-  TDescriptor existing(exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) : -1);
-  if (exists && !existing.Valid()) throw EFCreateError(fileName);
-
-  RemoveStaleTemporaries(target);
-  // The file's mode, but the owner may always read what the game wrote.
-  const mode_t mode = exists ? static_cast<mode_t>((st.st_mode & 07777) | S_IRUSR) : ModeForNewFile();
-  bool folderRefused = false;
-  bool saved = WriteThroughTemporary(target, mode, bytes, folderRefused);
-  if (!saved && folderRefused && exists) saved = SaveInPlace(target, existing.Get(), st, mode, bytes);
-  if (!saved || !existing.Close() || !SyncFolder(FolderOf(target))) throw EFCreateError(fileName);
-  // Whatever an interrupted save had kept is older than this content.
-  RemoveSaveJournal(target);
-  CommitFile(fileName);
+  TFileReplacement replacement(fileName);
+  replacement.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  replacement.Commit();
 }
 
 std::string FinishInterruptedSave(const std::string& fileName) {
@@ -350,24 +316,35 @@ TFileReplacement::TFileReplacement(const std::string& fileName) : FileName(fileN
   struct stat st {};
   const bool exists = ::stat(Target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) throw EFCreateError(fileName);
-  // An existing file the user may not write stays as it is.
-  if (exists && !TDescriptor(::open(Target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).Valid())
-    throw EFCreateError(fileName);
+  if (exists) {
+    // An existing file the user may not write stays as it is.
+    Existing = ::open(Target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Existing < 0) throw EFCreateError(fileName);
+    Links = st.st_nlink;
+    OldMode = st.st_mode & 07777;
+  }
+  // The file's mode, but the owner may always read what the game wrote.
+  Mode = exists ? (OldMode | S_IRUSR) : ModeForNewFile();
   RemoveStaleTemporaries(Target);
   Fd = MakeTemporary(Target, Temporary);
-  if (Fd < 0) {
-    const bool folderRefused = errno == EACCES || errno == EPERM;
-    Temporary.clear();
-    if (!folderRefused) throw EFCreateError(fileName);
+  if (Fd >= 0) {
+    // A file system without permission bits refuses to change them; the
+    // content is what must be saved.
+    ::fchmod(Fd, Mode);
     return;
   }
-  // The file's mode, but the owner may always read what the game wrote; a
-  // file system without permission bits refuses to change them.
-  ::fchmod(Fd, exists ? static_cast<mode_t>((st.st_mode & 07777) | S_IRUSR) : ModeForNewFile());
+  // A folder that takes no new file: the content is gathered, to be written
+  // into the existing file itself.
+  const bool folderRefused = errno == EACCES || errno == EPERM;
+  Temporary.clear();
+  if (folderRefused && exists) return;
+  if (Existing >= 0) ::close(Existing);
+  throw EFCreateError(fileName);
 }
 
 TFileReplacement::~TFileReplacement() {
   if (Fd >= 0) ::close(Fd);
+  if (Existing >= 0) ::close(Existing);
   if (!Committed && !Temporary.empty()) ::unlink(Temporary.c_str());
 }
 
@@ -384,18 +361,20 @@ void TFileReplacement::Write(std::string_view bytes) {
   }
 }
 
-void TFileReplacement::Commit() {
-  if (Temporary.empty()) {
-    ReplaceFileContent(FileName, Gathered);
-    Committed = true;
-    return;
-  }
-  const int fd = Fd;
-  Fd = -1;
+bool TFileReplacement::RenameTemporary() {
+  const int fd = std::exchange(Fd, -1);
   const bool written = ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written || ::rename(Temporary.c_str(), Target.c_str()) != 0) throw EFCreateError(FileName);
+  if (::close(fd) != 0 || !written || ::rename(Temporary.c_str(), Target.c_str()) != 0) return false;
   Committed = true;
-  if (!SyncFolder(FolderOf(Target))) throw EFCreateError(FileName);
+  return true;
+}
+
+void TFileReplacement::Commit() {
+  const bool saved = Temporary.empty() ? SaveInPlace(Target, Existing, Links, OldMode, Mode, Gathered)
+                                       : RenameTemporary();
+  const int existing = std::exchange(Existing, -1);
+  if (!saved || (existing >= 0 && ::close(existing) != 0) || !SyncFolder(FolderOf(Target)))
+    throw EFCreateError(FileName);
   // Whatever an interrupted save had kept is older than this content.
   RemoveSaveJournal(Target);
   CommitFile(FileName);

@@ -34,11 +34,12 @@ void ReplaceFileContent(const std::string& fileName, const std::vector<std::uint
 // A file's new content written piece by piece, so that a file of hundreds of
 // megabytes need not be held whole: the pieces go to a temporary file beside
 // the file, which Commit renames over it, as ReplaceFileContent does (links,
-// permission bits, flushing, stale temporaries and refusals alike). Where the
-// folder takes no new file, the pieces are gathered and Commit hands them to
-// ReplaceFileContent, which writes into the file itself. Until Commit the file
-// stays as it was; a replacement not committed removes its temporary file.
-// Failures raise EFCreateError naming the file.
+// permission bits, flushing, stale temporaries and refusals alike; that
+// function is one replacement written at once). Where the folder takes no new
+// file, the pieces are gathered and Commit writes them into the file itself,
+// after its journal. Until Commit the file stays as it was; a replacement not
+// committed removes its temporary file. Failures raise EFCreateError naming
+// the file.
 class TFileReplacement {
  public:
   explicit TFileReplacement(const std::string& fileName);
@@ -53,9 +54,15 @@ class TFileReplacement {
   std::string FileName;
   std::string Target;     // the file the name leads to
   std::string Temporary;  // empty where the pieces are gathered instead
-  int Fd = -1;
+  int Fd = -1;            // the temporary file's
+  int Existing = -1;      // the file's, open for writing into it, where it exists
+  std::uint64_t Links = 0;    // the existing file's names
+  std::uint32_t OldMode = 0;  // its permission bits
+  std::uint32_t Mode = 0;     // the new content's
   std::vector<std::uint8_t> Gathered;
   bool Committed = false;
+
+  bool RenameTemporary();
 };
 
 // Completes a save into the file itself that was interrupted (a kill, a
