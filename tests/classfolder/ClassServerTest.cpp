@@ -199,8 +199,11 @@ TEST_F(ClassServer, GamesSendTheirMonthFilesAndTheReportReadsThemAll) {
   const std::string firstRecord = Text(first.File("RIWAYAT.CSV"));
   EXPECT_EQ(firstRecord.find(",BUDI,"), std::string::npos);
   EXPECT_NE(firstRecord.find(",EKO,"), std::string::npos);
-  for (const fs::directory_entry& entry : fs::directory_iterator(Server->ClassFolder()))
-    if (entry.path().extension() == ".csv") EXPECT_EQ(Text(entry.path()).find(",BUDI,"), std::string::npos);
+  for (const fs::directory_entry& entry : fs::directory_iterator(Server->ClassFolder())) {
+    if (entry.path().extension() == ".csv") {
+      EXPECT_EQ(Text(entry.path()).find(",BUDI,"), std::string::npos);
+    }
+  }
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string afterForgetting = Text(page);
   EXPECT_EQ(afterForgetting.find("BUDI"), std::string::npos);
