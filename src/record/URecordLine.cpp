@@ -1,18 +1,15 @@
 #include "URecordLine.h"
 
-#include <array>
 #include <cstdio>
 
 namespace {
-
-constexpr std::array<std::int32_t, 4> kLineRanges = {10, 100, 1000, 10000};
 
 // floor(a / b) for b > 0.
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
 }  // namespace
 
-std::int32_t TRecordLine::Range() const { return kLineRanges[static_cast<std::size_t>(RangeIndex())]; }
+std::int32_t TRecordLine::Range() const { return kRecordRanges[static_cast<std::size_t>(RangeIndex())]; }
 
 std::string TRecordLine::TypedText() const {
   std::string text(static_cast<std::size_t>(TypedDigits()), '0');
@@ -22,31 +19,17 @@ std::string TRecordLine::TypedText() const {
   return text;
 }
 
-std::int32_t TRecordLine::LocalDay() const {
+std::int64_t TRecordLine::LocalSeconds() const {
   // Second 60 of a day's last minute is the next day's first second in UTC
   // arithmetic, but it was written on the day before.
-  const std::int64_t local = Utc + std::int64_t{OffsetMinutes} * 60 - (Has(kLeapSecond) ? 1 : 0);
-  return static_cast<std::int32_t>(FloorDivide(local, 86400));
+  return Utc + std::int64_t{OffsetMinutes} * 60 - (Has(kLeapSecond) ? 1 : 0);
 }
 
-TTimeStamp TRecordLine::Stamp() const {
-  TTimeStamp stamp;
-  stamp.UtcSeconds = Utc;
-  stamp.LocalDay = LocalDay();
-  stamp.OffsetMinutes = OffsetMinutes;
-  stamp.LeapSecond = Has(kLeapSecond);
-  return stamp;
-}
-
-void TRecordLine::SetTime(const TTimeStamp& stamp) {
-  Utc = stamp.UtcSeconds;
-  OffsetMinutes = stamp.OffsetMinutes;
-  Bits = static_cast<std::uint16_t>(stamp.LeapSecond ? Bits | kLeapSecond : Bits & ~kLeapSecond);
-}
+std::int32_t TRecordLine::LocalDay() const { return static_cast<std::int32_t>(FloorDivide(LocalSeconds(), 86400)); }
 
 std::string TRecordLine::TimeText() const {
-  const std::int64_t local = Utc + std::int64_t{OffsetMinutes} * 60 - (Has(kLeapSecond) ? 1 : 0);
-  const std::int32_t day = static_cast<std::int32_t>(FloorDivide(local, 86400));
+  const std::int64_t local = LocalSeconds();
+  const std::int32_t day = LocalDay();
   const std::int64_t ofDay = local - std::int64_t{day} * 86400;
   const TCivilDate date = CivilFromDays(day);
   const int offset = OffsetMinutes < 0 ? -OffsetMinutes : OffsetMinutes;
@@ -58,12 +41,22 @@ std::string TRecordLine::TimeText() const {
   return text;
 }
 
-bool PackRecordBits(std::int32_t range, std::size_t typedDigits, std::uint16_t flags, std::uint16_t& bits) {
-  if (typedDigits > 9) return false;
-  for (std::size_t i = 0; i < kLineRanges.size(); ++i) {
-    if (kLineRanges[i] != range) continue;
-    bits = static_cast<std::uint16_t>(flags | (typedDigits << TRecordLine::kTypedDigitsShift) |
-                                      (i << TRecordLine::kRangeShift));
+bool SetRecordLine(const TTimeStamp& time, std::int32_t range, std::string_view typed, std::uint16_t flags,
+                   TRecordLine& line) {
+  if (typed.size() > 9) return false;
+  std::uint32_t value = 0;
+  for (const char c : typed) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  for (std::size_t i = 0; i < kRecordRanges.size(); ++i) {
+    if (kRecordRanges[i] != range) continue;
+    line.Bits = static_cast<std::uint16_t>(flags | (time.LeapSecond ? TRecordLine::kLeapSecond : 0) |
+                                           (typed.size() << TRecordLine::kTypedDigitsShift) |
+                                           (i << TRecordLine::kRangeShift));
+    line.Utc = time.UtcSeconds;
+    line.OffsetMinutes = time.OffsetMinutes;
+    line.Typed = value;
     return true;
   }
   return false;

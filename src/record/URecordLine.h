@@ -2,10 +2,15 @@
 // One answer of the record as a record set keeps it in memory: 40 bytes, its
 // texts (id, device, name) in the set's tables (URecordSet.h). A class's year
 // is a million lines; in this form they take some 60 MB rather than 300.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "UTimeStamp.h"
+
+// The ranges of the quizzes, as a line's range is kept: its index here.
+inline constexpr std::array<std::int32_t, 4> kRecordRanges = {10, 100, 1000, 10000};
 
 struct TRecordLine {
   std::int64_t Utc = 0;        // seconds since 1970-01-01T00:00:00Z
@@ -48,14 +53,18 @@ struct TRecordLine {
   std::string TypedText() const;
   // The date where it was written, days since 1970-01-01.
   std::int32_t LocalDay() const;
-  TTimeStamp Stamp() const;
-  // Takes the time from a stamp.
-  void SetTime(const TTimeStamp& stamp);
   // The time as the game writes it: "2026-12-16T09:15:02+07:00".
   std::string TimeText() const;
+
+ private:
+  // Seconds since 1970-01-01T00:00:00 where it was written (a leap second
+  // counted as the second before it).
+  std::int64_t LocalSeconds() const;
 };
 static_assert(sizeof(TRecordLine) == 40);
 
-// Bits for these values; false when one cannot be kept (a range other than
-// the four, more than 9 digits typed).
-bool PackRecordBits(std::int32_t range, std::size_t typedDigits, std::uint16_t flags, std::uint16_t& bits);
+// Sets a line's time, range, typed digits and flags (kDivision to kPractice);
+// its numbers and texts are the caller's. False when one cannot be kept: a
+// range other than the four, typed text that is not at most 9 digits.
+bool SetRecordLine(const TTimeStamp& time, std::int32_t range, std::string_view typed, std::uint16_t flags,
+                   TRecordLine& line);

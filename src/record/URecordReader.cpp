@@ -32,12 +32,6 @@ bool ParseNumber(std::string_view text, T& value, std::size_t maxDigits = 9) {
   return error == std::errc() && end == text.data() + text.size() && text[0] != '-' && text[0] != '+';
 }
 
-bool AllDigits(std::string_view text) {
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // Whether the fields of one line make an answer (every field where it belongs;
 // count is kRecordColumns or kRecordColumnsV1), and its numbers, time and
 // flags in line.
@@ -51,9 +45,6 @@ bool IsAnswer(const TFields& f, std::size_t count, TRecordLine& line) {
   if (f[5] != "x" && f[5] != ":") return false;
   if (!ParseNumber(f[6], line.First) || !ParseNumber(f[7], line.Second) || !ParseNumber(f[8], line.Expected))
     return false;
-  if (f[9].size() > 9 || !AllDigits(f[9])) return false;
-  line.Typed = 0;
-  if (!f[9].empty() && !ParseNumber(f[9], line.Typed)) return false;
   if (f[10] != "0" && f[10] != "1") return false;
   if (!ParseNumber(f[11], line.Milliseconds)) return false;
   if (f[12] != "line" && f[12] != "column") return false;
@@ -63,10 +54,7 @@ bool IsAnswer(const TFields& f, std::size_t count, TRecordLine& line) {
       (f[5] == ":" ? TRecordLine::kDivision : 0) | (f[10] == "1" ? TRecordLine::kRight : 0) |
       (f[12] == "column" ? TRecordLine::kColumn : 0) | (newer && f[13] == "ready" ? TRecordLine::kTimedFromReady : 0) |
       (newer && f[14] == "1" ? TRecordLine::kPractice : 0);
-  line.Bits = 0;
-  if (!PackRecordBits(range, f[9].size(), flags, line.Bits)) return false;
-  line.SetTime(stamp);
-  return true;
+  return SetRecordLine(stamp, range, f[9], flags, line);
 }
 
 // The first of ',', CR or LF in text[from, limit), or limit.

@@ -51,6 +51,13 @@ std::uint32_t TRecordSet::WhoOf(std::string_view device, std::string_view name) 
   return LastWho;
 }
 
+std::vector<std::string> TRecordSet::NameKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(Names.size());
+  for (const std::string& name : Names) keys.push_back(UpperCase(name));
+  return keys;
+}
+
 std::string_view TRecordSet::StoredId(const TRecordLine& line) const {
   const char* at = Ids.data() + line.IdAt;
   return {at + 1, static_cast<unsigned char>(*at)};
@@ -150,40 +157,20 @@ bool TRecordSet::AddLine(std::string_view id, std::string_view device, std::stri
   return true;
 }
 
-namespace {
-
-// The digits typed as a number; false when they are not digits.
-bool TypedNumber(std::string_view digits, std::uint32_t& value) {
-  value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  return true;
-}
-
-}  // namespace
-
 bool TRecordSet::Add(const TAnswerRecord& record) {
   const std::uint16_t flags = (record.IsDivision ? TRecordLine::kDivision : 0) |
                               (record.Right ? TRecordLine::kRight : 0) | (record.Column ? TRecordLine::kColumn : 0) |
                               (record.TimedFromReady ? TRecordLine::kTimedFromReady : 0) |
                               (record.Practice ? TRecordLine::kPractice : 0);
   TTimeStamp stamp;
-  std::uint16_t bits = 0;
-  std::uint32_t typed = 0;
-  if (!ParseTimeStamp(record.Time, stamp) || !PackRecordBits(record.Range, record.Typed.size(), flags, bits) ||
-      !TypedNumber(record.Typed, typed)) {
+  TRecordLine line;
+  if (!ParseTimeStamp(record.Time, stamp) || !SetRecordLine(stamp, record.Range, record.Typed, flags, line)) {
     ++Skipped;
     return false;
   }
-  TRecordLine line;
-  line.Bits = bits;
-  line.SetTime(stamp);
   line.First = record.First;
   line.Second = record.Second;
   line.Expected = record.Expected;
-  line.Typed = typed;
   line.Milliseconds = record.Milliseconds;
   return AddLine(record.Id, record.Device, record.Name, line);
 }

@@ -44,6 +44,12 @@ class TRecordSet {
   // share it.
   std::uint32_t NameIndexOf(const TRecordLine& line) const { return WhoTable[line.Who].Name; }
   const std::vector<std::string>& AllNames() const { return Names; }
+  // The key of each of AllNames(), as the game tells players apart: letters
+  // a-z upper-cased.
+  std::vector<std::string> NameKeys() const;
+  // The line's device as an index of AllDevices().
+  std::uint32_t DeviceIndexOf(const TRecordLine& line) const { return WhoTable[line.Who].Device; }
+  const std::vector<std::string>& AllDevices() const { return Devices; }
   // The line in the written form (its time as the game writes times).
   TAnswerRecord Record(const TRecordLine& line) const;
 

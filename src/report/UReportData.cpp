@@ -163,9 +163,7 @@ std::vector<TChildReport> CollectChildren(const TRecordSet& records, const TPeri
   // answers are counted first, so that its timeline takes no more room than
   // it needs (a class's year is a million answers).
   const std::vector<std::string>& names = records.AllNames();
-  std::vector<std::string> keys;
-  keys.reserve(names.size());
-  for (const std::string& name : names) keys.push_back(UpperCase(name));
+  const std::vector<std::string> keys = records.NameKeys();
   std::unordered_map<std::string, std::size_t> answers;
   for (const TRecordLine& answer : records.Lines)
     if (period.Contains(answer.LocalDay())) ++answers[keys[records.NameIndexOf(answer)]];

@@ -28,7 +28,7 @@
 
 inline constexpr std::uint32_t kFluentMilliseconds = 3000;
 inline constexpr int kGridSize = 10;
-inline constexpr std::array<std::int32_t, 4> kRanges = {10, 100, 1000, 10000};
+inline constexpr std::array<std::int32_t, 4> kRanges = kRecordRanges;
 
 enum class TFactState { NotAsked, NeedsPractice, Learning, Known, Fluent };
 inline constexpr int kFactStates = 5;
@@ -93,7 +93,7 @@ struct TTimedAnswer {
   std::int32_t LocalDay = 0;
   std::uint32_t Milliseconds = 0;
   std::int8_t Cell = -1;   // the grid's cell, -1 outside the grids
-  std::int8_t Range = -1;  // the index of its range in kRanges, -1 for another
+  std::int8_t Range = -1;  // the index of its range in kRanges
   bool IsDivision = false;
   bool Right = false;
 };

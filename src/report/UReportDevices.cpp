@@ -27,15 +27,21 @@ std::string AnswerTimeText(const std::string& time) {
 
 std::vector<TDeviceRow> DeviceRowsOf(const TRecordSet& lines, const std::map<std::string, std::string>& names,
                                      const std::map<std::string, std::int64_t>& lastSent) {
-  std::map<std::string, TDeviceRow> rows;
-  std::map<std::string, const TRecordLine*> newest;
+  // Counted by the set's index of each device, then gathered by its id.
+  std::vector<std::size_t> answers(lines.AllDevices().size(), 0);
+  std::vector<const TRecordLine*> newest(lines.AllDevices().size(), nullptr);
   for (const TRecordLine& line : lines.Lines) {
-    const std::string device(lines.DeviceOf(line));
-    ++rows[device].Answers;
-    const TRecordLine*& latest = newest[device];
-    if (latest == nullptr || line.Utc > latest->Utc) latest = &line;
+    const std::uint32_t device = lines.DeviceIndexOf(line);
+    ++answers[device];
+    if (newest[device] == nullptr || line.Utc > newest[device]->Utc) newest[device] = &line;
   }
-  for (const auto& [device, line] : newest) rows[device].LastAnswer = line->TimeText();
+  std::map<std::string, TDeviceRow> rows;
+  for (std::size_t device = 0; device < answers.size(); ++device) {
+    if (answers[device] == 0) continue;  // its lines were all taken out
+    TDeviceRow& row = rows[lines.AllDevices()[device]];
+    row.Answers = answers[device];
+    row.LastAnswer = newest[device]->TimeText();
+  }
   for (const auto& [device, name] : names) rows[device].Name = name;
   std::vector<TDeviceRow> ordered;
   for (auto& [device, row] : rows) {

@@ -25,19 +25,11 @@ std::vector<TPracticeAnswer> InTimeOrder(std::vector<TTimedLine>& lines) {
   return answers;
 }
 
-// The key of each name the set holds (a-z upper-cased).
-std::vector<std::string> NameKeys(const TRecordSet& lines) {
-  std::vector<std::string> keys;
-  keys.reserve(lines.AllNames().size());
-  for (const std::string& name : lines.AllNames()) keys.push_back(UpperCase(name));
-  return keys;
-}
-
 }  // namespace
 
 std::vector<TPracticeAnswer> PracticeAnswersOf(const TRecordSet& lines, const std::string& name) {
   const std::string key = UpperCase(name);
-  const std::vector<std::string> keys = NameKeys(lines);
+  const std::vector<std::string> keys = lines.NameKeys();
   std::vector<TTimedLine> timed;
   for (const TRecordLine& line : lines.Lines)
     if (keys[lines.NameIndexOf(line)] == key) timed.push_back({line.Utc, &line});
@@ -45,7 +37,7 @@ std::vector<TPracticeAnswer> PracticeAnswersOf(const TRecordSet& lines, const st
 }
 
 std::map<std::string, std::vector<TPracticeFact>> PracticeWorkByChild(const TRecordSet& lines) {
-  const std::vector<std::string> keys = NameKeys(lines);
+  const std::vector<std::string> keys = lines.NameKeys();
   std::set<std::string> practising;
   for (const TRecordLine& line : lines.Lines)
     if (line.Practice()) practising.insert(keys[lines.NameIndexOf(line)]);
