@@ -18,16 +18,6 @@ void TBackgroundTask::Poke() {
   Changed.notify_all();
 }
 
-bool TBackgroundTask::RunOnce() {
-  try {
-    Work();
-    return true;
-  } catch (const std::exception& error) {
-    Failed(error);
-    return false;
-  }
-}
-
 void TBackgroundTask::Loop() {
   std::chrono::milliseconds failedWait = Interval;
   std::unique_lock<std::mutex> guard(Lock);

@@ -8,16 +8,6 @@ TBackgroundTask::TBackgroundTask(std::function<void()> work, std::function<void(
 
 TBackgroundTask::~TBackgroundTask() = default;
 
-bool TBackgroundTask::RunOnce() {
-  try {
-    Work();
-    return true;
-  } catch (const std::exception& error) {
-    Failed(error);
-    return false;
-  }
-}
-
 void TBackgroundTask::Poke() { RunOnce(); }
 
 void TBackgroundTask::Stop() {}
